@@ -1,0 +1,88 @@
+#include "options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool parseLong(const char* text, long min, long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < min) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: hexbrew [options]\n"
+           "  --headless          run without a window on the fixed 1/60 s clock, as fast as possible\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed S            seed the random generator (default: the time)\n"
+           "  --assets DIR        asset root (default: the pack next to the build)\n"
+           "  --save FILE         saved-state file (default: the per-user store)\n"
+           "  --screenshot FILE   write a PNG of frame --at-frame (software renderer)\n"
+           "  --at-frame N        the frame the screenshot shows (default: 1)\n"
+           "  --help              show this text\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        long n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!parseLong(v, 0, n)) {
+                error = std::string("--frames needs a whole number of 0 or more, not \"") + v + "\"";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!parseLong(v, LONG_MIN, n)) {
+                error = std::string("--seed needs a whole number, not \"") + v + "\"";
+                return false;
+            }
+            o.seed = n;
+        } else if (a == "--assets") {
+            if (!value(v)) return false;
+            o.assets = v;
+        } else if (a == "--save") {
+            if (!value(v)) return false;
+            o.save = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--at-frame") {
+            if (!value(v)) return false;
+            if (!parseLong(v, 1, n)) {
+                error = std::string("--at-frame needs a whole number of 1 or more, not \"") + v + "\"";
+                return false;
+            }
+            o.atFrame = n;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    if (o.atFrame > 0 && o.screenshot.empty()) {
+        error = "--at-frame needs --screenshot";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Command-line options of the desktop program (documented in docs/command-line.md).
+
+#include <optional>
+#include <string>
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    long frames = -1;  // -1: until the game ends (headless demo: a fixed default)
+    std::optional<long> seed;
+    std::string assets;
+    std::string save;
+    std::string screenshot;
+    long atFrame = -1;
+};
+
+/// Parses argv. On failure returns false with a message in `error` (exit code 2).
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+/// The text printed by --help.
+const char* usageText();
