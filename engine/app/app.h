@@ -122,7 +122,7 @@ private:
 /// 1/60 s ticks, at most `maxTicks` per drawn frame (the excess is dropped).
 class FixedStepper {
 public:
-    explicit FixedStepper(double step = App::kTick, int maxTicks = 3)
+    explicit FixedStepper(double step = 1.0 / 60.0, int maxTicks = 3)
         : step_(step), maxTicks_(maxTicks) {}
     int advance(double realSeconds);
     void reset() { acc_ = 0; }
