@@ -1,21 +1,43 @@
 // hexbrew: the desktop program. Runs the game in a window when a display is there,
-// otherwise headless on the fixed 1/60 s clock.
+// otherwise headless on the fixed 1/60 s clock; draws single frames to PNG files.
+// Options and exit codes: docs/command-line.md.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/app/app.h"
 #include "engine/app/demo_scene.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
 #include "engine/core/wall_clock.h"
+#include "engine/graph/labels.h"
+#include "engine/input/input.h"
+#include "engine/sound/sound_port.h"
 #include "engine/store/key_store.h"
 #include "options.h"
+#include "script.h"
+
+#ifdef HEXBREW_HAVE_SDL
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/sdl/offscreen.h"
+#include "engine/sdl/sdl_sound.h"
+#include "engine/sdl/sdl_window.h"
+#endif
 
 namespace {
 
 constexpr long kDefaultHeadlessFrames = 600;
+constexpr ge::Extent kFrame{622, 1280};   // the desktop's screen, in pixels
+constexpr ge::Extent kDesign{720, 1280};  // the game's design resolution
+constexpr float kZoom = 0.6f;             // window pixels per frame pixel
+
+/// What the program shows: the engine's smoke scene, until the game's application
+/// object takes over here.
+void startScene() { ge::App::get().runStage(ge::makeDemoStage()); }
 
 void setUpAssets(const Options& o) {
     std::vector<std::string> roots;
@@ -28,18 +50,176 @@ void setUpAssets(const Options& o) {
     ge::AssetFiles::get().setSearchPaths(roots);
 }
 
-int runHeadless(const Options& o) {
+/// Headless delivery of a script step: straight into the engine's input queue.
+void injectStep(const ScriptStep& s) {
+    ge::Input& in = ge::Input::get();
+    switch (s.action) {
+        case ScriptStep::Action::click:
+            in.injectTouch(0, ge::TouchPhase::began, s.at);
+            in.injectTouch(0, ge::TouchPhase::ended, s.at);
+            break;
+        case ScriptStep::Action::down: in.injectTouch(0, ge::TouchPhase::began, s.at); break;
+        case ScriptStep::Action::move: in.injectTouch(0, ge::TouchPhase::moved, s.at); break;
+        case ScriptStep::Action::up: in.injectTouch(0, ge::TouchPhase::ended, s.at); break;
+        case ScriptStep::Action::back:
+            in.injectKey(ge::KeyCode::back, true);
+            in.injectKey(ge::KeyCode::back, false);
+            break;
+        case ScriptStep::Action::close: ge::App::get().requestQuit(); break;
+    }
+}
+
+/// Runs up to `frames` ticks with the script injected; returns the ticks run.
+long runTicks(long frames, const std::vector<ScriptStep>& script) {
     ge::App& app = ge::App::get();
-    long frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
+    std::size_t next = 0;
     long ran = 0;
     while (ran < frames && !app.quitRequested()) {
+        playScript(script, next, ran + 1, injectStep);
+        if (app.quitRequested()) break;
         app.tick(ge::App::kTick);
         ++ran;
     }
+    return ran;
+}
+
+/// After a scripted run: the text of every label on the stage, so whoever ran the
+/// script can see what it did.
+void printLabels(const ge::Element* e) {
+    if (!e) return;
+    const std::string* text = nullptr;
+    if (auto* t = dynamic_cast<const ge::TextLabel*>(e)) text = &t->text();
+    if (auto* f = dynamic_cast<const ge::FontLabel*>(e)) text = &f->text();
+    if (auto* d = dynamic_cast<const ge::DigitLabel*>(e)) text = &d->text();
+    if (text) std::printf("hexbrew: label \"%s\"\n", text->c_str());
+    for (const auto& c : e->children()) printLabels(c.get());
+}
+
+int runHeadless(const Options& o) {
+    startScene();
+    long frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
+    long ran = runTicks(frames, o.script);
     std::printf("hexbrew: headless run of %ld frames (%.2f s of game time) ended\n", ran,
                 static_cast<double>(ran) * ge::App::kTick);
+    if (!o.script.empty()) printLabels(ge::App::get().runningStage());
     return 0;
 }
+
+#ifdef HEXBREW_HAVE_SDL
+
+int runScreenshot(const Options& o) {
+    startScene();
+    long frame = o.atFrame > 0 ? o.atFrame : 1;
+    long ran = runTicks(frame, o.script);
+    std::string error;
+    if (!ge::saveScreenshot(o.screenshot, &error)) {
+        std::fprintf(stderr, "hexbrew: no screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    ge::Extent size = ge::App::get().frameSize();
+    std::printf("hexbrew: frame %ld written to %s (%.0f x %.0f)\n", ran, o.screenshot.c_str(), size.w,
+                size.h);
+    if (!o.script.empty()) printLabels(ge::App::get().runningStage());
+    return 0;
+}
+
+/// Pushes a script step into SDL's queue as the window's own events.
+void pushStep(const ScriptStep& s, const ge::SdlWindow& window) {
+    ge::Pt2 at = window.frameToWindow(ge::App::get().designToFrame(s.at));
+    int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    auto button = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = window.id();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto key = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = window.id();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+    };
+    switch (s.action) {
+        case ScriptStep::Action::click:
+            button(SDL_MOUSEBUTTONDOWN);
+            button(SDL_MOUSEBUTTONUP);
+            break;
+        case ScriptStep::Action::down: button(SDL_MOUSEBUTTONDOWN); break;
+        case ScriptStep::Action::up: button(SDL_MOUSEBUTTONUP); break;
+        case ScriptStep::Action::move: {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = window.id();
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = x;
+            e.motion.y = y;
+            SDL_PushEvent(&e);
+            break;
+        }
+        case ScriptStep::Action::back:
+            key(SDL_KEYDOWN);
+            key(SDL_KEYUP);
+            break;
+        case ScriptStep::Action::close: {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = window.id();
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            SDL_PushEvent(&e);
+            break;
+        }
+    }
+}
+
+/// The game in a window. False (nothing run) when no window can be opened.
+bool runWindow(const Options& o, int& rc) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::printf("hexbrew: cannot use the display (%s), running headless\n", SDL_GetError());
+        return false;
+    }
+    ge::WindowConfig config;
+    config.frame = kFrame;
+    config.zoom = kZoom;
+    std::string error;
+    std::unique_ptr<ge::SdlWindow> window = ge::SdlWindow::open(config, error);
+    if (!window) {
+        std::printf("hexbrew: %s, running headless\n", error.c_str());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    ge::SoundPort::install(ge::SdlSound::open());
+    startScene();
+
+    ge::WindowLoopHooks hooks;
+    hooks.maxTicks = o.frames;
+    std::size_t next = 0;
+    if (!o.script.empty()) {
+        hooks.beforeTick = [&](long tick) {
+            playScript(o.script, next, tick, [&](const ScriptStep& s) { pushStep(s, *window); });
+        };
+    }
+    ge::WindowLoopResult r = ge::runWindowLoop(*window, hooks);
+    std::printf("hexbrew: window closed after %ld frames (%ld drawn)\n", r.ticks, r.frames);
+    if (!o.script.empty()) printLabels(ge::App::get().runningStage());
+
+    ge::App::get().shutdown();
+    ge::SoundPort::get().end();
+    ge::SoundPort::install(nullptr);
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    rc = 0;
+    return true;
+}
+
+#endif  // HEXBREW_HAVE_SDL
 
 }  // namespace
 
@@ -60,26 +240,43 @@ int main(int argc, char** argv) {
     setUpAssets(o);
     ge::KeyStore::installShared(ge::KeyStore::open(o.save.empty() ? ge::KeyStore::defaultPath() : o.save));
 
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    bool haveDisplay = (display && *display) || (wayland && *wayland);
-    bool headless = o.headless || !haveDisplay;
-    if (!o.headless && !haveDisplay) std::printf("hexbrew: no display found, running headless\n");
-
     ge::App& app = ge::App::get();
-    app.setFrameSize({622, 1280});
-    app.setDesignResolution({720, 1280}, ge::FitPolicy::fixedHeight);
-    app.runStage(ge::makeDemoStage());
+    app.setFrameSize(kFrame);
+    app.setDesignResolution(kDesign, ge::FitPolicy::fixedHeight);
 
     int rc = 0;
-    if (headless) {
-        rc = runHeadless(o);
+#ifdef HEXBREW_HAVE_SDL
+    SDL_SetHint(SDL_HINT_APP_NAME, "Hexbrew");
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "hexbrew: SDL does not start: %s\n", SDL_GetError());
+        return 1;
+    }
+    bool done = false;
+    if (!o.screenshot.empty()) {
+        rc = runScreenshot(o);
+        done = true;
+    } else if (!o.headless) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((display && *display) || (wayland && *wayland))
+            done = runWindow(o, rc);
+        else
+            std::printf("hexbrew: no display found, running headless\n");
+    }
+    if (!done) rc = runHeadless(o);
+    app.shutdown();
+    IMG_Quit();
+    SDL_Quit();
+#else
+    if (!o.screenshot.empty()) {
+        std::fprintf(stderr, "hexbrew: screenshots need the SDL backend, which is not built\n");
+        rc = 1;
     } else {
-        // The windowed runner arrives with the SDL backend; until then run headless.
-        std::printf("hexbrew: window support is not built, running headless\n");
+        if (!o.headless) std::printf("hexbrew: window support is not built, running headless\n");
         rc = runHeadless(o);
     }
     app.shutdown();
+#endif
     ge::KeyStore::installShared(nullptr);
     return rc;
 }

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 bool parseLong(const char* text, long min, long& out) {
@@ -25,7 +27,11 @@ const char* usageText() {
            "  --save FILE         saved-state file (default: the per-user store)\n"
            "  --screenshot FILE   write a PNG of frame --at-frame (software renderer)\n"
            "  --at-frame N        the frame the screenshot shows (default: 1)\n"
-           "  --help              show this text\n";
+           "  --script STEPS      scripted input, e.g. \"30:click 311,100; 90:back; 120:close\"\n"
+           "                      (actions: click X,Y  down X,Y  move X,Y  up X,Y  back  close;\n"
+           "                      X,Y in design units, y up; see docs/command-line.md)\n"
+           "  --help              show this text\n"
+           "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad options.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -61,12 +67,25 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.seed = n;
         } else if (a == "--assets") {
             if (!value(v)) return false;
+            std::error_code ec;
+            if (!*v || !std::filesystem::is_directory(v, ec)) {
+                error = std::string("--assets needs an existing directory, not \"") + v + "\"";
+                return false;
+            }
             o.assets = v;
         } else if (a == "--save") {
             if (!value(v)) return false;
+            if (!*v) {
+                error = "--save needs a file name";
+                return false;
+            }
             o.save = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
+            if (!*v) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
             o.screenshot = v;
         } else if (a == "--at-frame") {
             if (!value(v)) return false;
@@ -75,6 +94,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.atFrame = n;
+        } else if (a == "--script") {
+            if (!value(v)) return false;
+            if (!parseScript(v, o.script, error)) return false;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -82,6 +104,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.atFrame > 0 && o.screenshot.empty()) {
         error = "--at-frame needs --screenshot";
+        return false;
+    }
+    if (!o.screenshot.empty() && o.frames >= 0) {
+        error = "--frames does not go with --screenshot (the run ends at --at-frame)";
         return false;
     }
     return true;

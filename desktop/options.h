@@ -3,6 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "script.h"
 
 struct Options {
     bool help = false;
@@ -12,7 +15,8 @@ struct Options {
     std::string assets;
     std::string save;
     std::string screenshot;
-    long atFrame = -1;
+    long atFrame = -1;  // -1: the first frame (when a screenshot is asked for)
+    std::vector<ScriptStep> script;
 };
 
 /// Parses argv. On failure returns false with a message in `error` (exit code 2).

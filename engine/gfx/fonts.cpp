@@ -20,7 +20,9 @@ std::unique_ptr<BitmapFont> FontLibrary::parse(const std::string& text, const st
     };
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-    if (j.value("format", "") != "ge-font/1") return fail("format is not ge-font/1");
+    // value("format", "") would throw for a member of another type; check the type first.
+    if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != "ge-font/1")
+        return fail("format is not ge-font/1");
     auto font = std::make_unique<BitmapFont>();
     if (!j.contains("image") || !j["image"].is_string()) return fail("no image");
     font->image = j["image"].get<std::string>();

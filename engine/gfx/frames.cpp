@@ -38,7 +38,9 @@ bool FrameRegistry::parseSheet(const std::string& text, const std::string& sheet
     };
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-    if (j.value("format", "") != "ge-atlas/1") return fail("format is not ge-atlas/1");
+    // value("format", "") would throw for a member of another type; check the type first.
+    if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != "ge-atlas/1")
+        return fail("format is not ge-atlas/1");
     std::string picture = image;
     if (picture.empty()) {
         if (j.contains("image") && j["image"].is_string())

@@ -122,9 +122,10 @@ public:
     void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
 
-    /// First direct child with this tag or name, or null.
-    Element* childByTag(int tag) const;
-    Element* childByName(const std::string& name) const;
+    /// First direct child with this tag or name, or null. Virtual so that containers
+    /// which keep their children in an inner node (scroll views) can search there.
+    virtual Element* childByTag(int tag) const;
+    virtual Element* childByName(const std::string& name) const;
     /// Depth-first, pre-order search below this element (children in order).
     Element* findDeep(const std::string& name) const;
     /// Path of names from this element ("Panel/ExitBtn").
@@ -194,8 +195,9 @@ public:
     virtual void drawAfterChildren(DrawList& out, const Affine2& world) const;
 
 protected:
-    /// Called by addChild before the child joins (sorting already done).
-    void insertChild(Element* child, int z);
+    /// Called by addChild before the child joins (sorting already done). Virtual so that
+    /// containers can place added children in an inner node (scroll views).
+    virtual void insertChild(Element* child, int z);
 
 private:
     void sortChildren();

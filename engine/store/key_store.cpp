@@ -613,7 +613,7 @@ std::string KeyStore::defaultPath() {
         return std::string(v ? v : "");
     };
     if (std::string save = env("HEXBREW_SAVE"); !save.empty()) return save;
-    // The XDG spec says a relative XDG_DATA_HOME is invalid and to be ignored.
+    // By the XDG base-directory rules a relative XDG_DATA_HOME is invalid and ignored.
     if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/')
         return (fs::path(xdg) / "hexbrew" / "save.db").string();
     std::string home = env("HOME");
