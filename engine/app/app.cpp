@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/asset_files.h"
 #include "engine/core/main_queue.h"
 #include "engine/core/release_pool.h"
 #include "engine/core/wall_clock.h"
@@ -86,6 +87,7 @@ void App::tick(float dt) {
     elapsed_ += dt;
     WallClock::onTick(dt);
     Input::get().dispatchQueued();
+    AssetFiles::get().waitForPendingReads();
     MainQueue::get().runPending();
     ActionRunner::get().run(dt);
     s.runAnimators(dt);

@@ -4,7 +4,8 @@
 //
 // One tick runs these phases, always in this order:
 //   1. input        queued touches and keys are dispatched
-//   2. tasks        work posted to the main thread (async loads, host callbacks)
+//   2. tasks        work posted to the main thread (async loads, host callbacks);
+//                   background reads started earlier are waited for first
 //   3. actions      every running action steps once
 //   4. animators    skeletal animations, particle emitters, layout timelines
 //   5. updates      per-frame updates, in the order they were switched on

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -88,16 +90,41 @@ std::vector<std::uint8_t> AssetFiles::readBytes(const std::string& name) const {
     return {s.begin(), s.end()};
 }
 
+struct AssetFiles::Pending {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inFlight = 0;
+};
+
+AssetFiles::Pending& AssetFiles::pending() const {
+    static Pending p;
+    return p;
+}
+
 void AssetFiles::readAsync(const std::string& name,
                            std::function<void(bool, std::string)> done) const {
     std::string path = resolve(name);
-    std::thread([path, done = std::move(done)]() mutable {
+    Pending& p = pending();
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        ++p.inFlight;
+    }
+    std::thread([path, done = std::move(done), &p]() mutable {
         std::string content;
         bool ok = !path.empty() && readPath(path, content);
         MainQueue::get().post([ok, content = std::move(content), done = std::move(done)]() mutable {
             done(ok, std::move(content));
         });
+        std::lock_guard<std::mutex> lock(p.mutex);
+        --p.inFlight;
+        p.changed.notify_all();
     }).detach();
+}
+
+void AssetFiles::waitForPendingReads() const {
+    Pending& p = pending();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    p.changed.wait(lock, [&p] { return p.inFlight == 0; });
 }
 
 }  // namespace ge

@@ -35,14 +35,19 @@ public:
     std::vector<std::uint8_t> readBytes(const std::string& name) const;
 
     /// Reads on a worker thread; `done(ok, content)` runs on the main thread in the
-    /// task phase of a later tick.
+    /// task phase of the next tick (the tick waits for reads still in flight, so a run
+    /// on the fixed clock sees every completion at the same tick, whatever the disk does).
     void readAsync(const std::string& name, std::function<void(bool, std::string)> done) const;
+    /// Blocks until every read started so far has posted its completion.
+    void waitForPendingReads() const;
 
     /// Reads a file by its real path (no search).
     static bool readPath(const std::string& path, std::string& out);
 
 private:
     std::vector<std::string> roots_;
+    struct Pending;
+    Pending& pending() const;
 };
 
 }  // namespace ge

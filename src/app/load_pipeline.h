@@ -1,0 +1,60 @@
+#pragma once
+// The loading pipeline of the title screen: reads the tables, builds the frame
+// animations, loads the armature files one after another in the background, starts the
+// sound system and the title music.
+//
+// Its state lives here, not in the screen, so it runs to its end even when the player
+// presses start before it is done; it reports to the loading screen while one exists.
+
+#include <functional>
+
+#include "data/csv_parser.h"
+#include "engine/core/shared.h"
+
+class LoadUI;
+
+class LoadPipeline {
+public:
+    /// The number of finished armature loads at which the map is warmed up.
+    static constexpr int kMapWarmUpAt = 25;
+
+    static LoadPipeline& get();
+
+    /// Starts the pipeline (once per process); `screen` hears its progress.
+    void start(LoadUI* screen);
+    /// The screen that hears the progress now (null when there is none).
+    void attach(LoadUI* screen);
+
+    bool isRunning() const { return m_running; }
+    bool isFinished() const { return m_finished; }
+    int finishedLoads() const { return m_finishedLoads; }
+    int armatureTotal() const { return m_armatureTotal; }
+    int cursor() const { return m_cursor; }
+
+    /// How the map is warmed up at the 25th finished load (set by the map's code); the
+    /// default does nothing.
+    using WarmUp = std::function<void(LoadUI*)>;
+    static void setMapWarmUp(WarmUp warmUp);
+
+    /// Back to the state of a new process (tests).
+    void reset();
+
+private:
+    void readTables();
+    void loadSheetsAndSound();
+    void loading();
+    void onArmatureLoaded();
+    void finish();
+    void nextFrame(std::function<void()> step);
+
+    CsvTable m_animations;
+    CsvTable m_armatures;
+    int m_cursor = 0;
+    int m_armatureTotal = 0;
+    int m_finishedLoads = 0;
+    bool m_running = false;
+    bool m_finished = false;
+    ge::Weak<LoadUI> m_screen;
+    int m_generation = 0;  // drops callbacks of a pipeline that was reset
+    int m_stepSerial = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// LoadUI: the title and loading screen.
+
+#include "engine/graph/stage.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout_root.h"
+
+class LoadUI : public ge::Layer {
+public:
+    LoadUI();
+    static LoadUI* create();
+    /// A new scene holding one loading screen.
+    static ge::Stage* scene();
+
+    /// The pipeline has finished: "loadAni" stops, "outAni" plays, then the idle animation.
+    void loadingFinished();
+    /// The idle bob of the title witch.
+    void startIdle();
+
+    ge::LayoutRoot* layoutRoot() const { return m_layout; }
+    ge::Widget* startButton() const { return m_startBtn; }
+    int tickCount() const { return m_tickCount; }
+
+    static constexpr const char* kTickKey = "LoadUI.tick";
+
+private:
+    void oneSecondTick(float dt);
+    void onStart(ge::Widget* sender, ge::TouchPhase phase);
+
+    std::string m_layoutPath;
+    ge::Shared<ge::LayoutRoot> m_layout;
+    ge::Widget* m_startBtn = nullptr;
+    int m_tickCount = 0;
+};

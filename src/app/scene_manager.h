@@ -1,0 +1,31 @@
+#pragma once
+// SceneManager: the layout position fix-ups run on every layout right after loading, and
+// the gold fly on the map.
+
+namespace ge {
+class Element;
+}
+
+class SceneManager {
+public:
+    static SceneManager* getInstance();
+    static void deleteInstance();
+
+    /// Adds (anchor × size) of each parent to its children's positions, depth first.
+    static void adjustLayoutPostion(ge::Element* node);
+    /// Like adjustLayoutPostion, but children named "Panel…"/"panel…" keep their position
+    /// and a panel passes no offset to its children.
+    static void adjustLayoutPostion1(ge::Element* node);
+    /// A name of at least five characters that begins with "Panel" or "panel".
+    static bool isPanel(const ge::Element* node);
+
+    /// Lets the level map (tag 1010 on the running scene) fly `gold` coins; otherwise nothing.
+    void showGoldFly(int gold);
+    /// The map's gold fly hook; the map installs it while it exists.
+    using GoldFly = void (*)(ge::Element* map, int gold);
+    void setGoldFlyHandler(GoldFly handler) { m_goldFly = handler; }
+
+private:
+    SceneManager() = default;
+    GoldFly m_goldFly = nullptr;
+};
