@@ -1,0 +1,35 @@
+#include "board/algorithm.h"
+
+#include "data/number_text.h"
+#include "progress/data_manager.h"
+
+bool Algorithm::Check_is_item(int type) {
+    return isItemCode(type);
+}
+
+bool Algorithm::Check_is_shoot_item(int type) {
+    return isShootItemCode(type);
+}
+
+bool Algorithm::Check_is_big_ball(int type) {
+    return isBigCode(type);
+}
+
+BubbleNum Algorithm::GetBubbleNum(const std::vector<int>& counts, bool addToStock) {
+    auto at = [&](std::size_t code) { return code < counts.size() ? counts[code] : 0; };
+    BubbleNum num;
+    num.red = at(RED);
+    num.yellow = at(YELLOW);
+    num.blue = at(BLUE);
+    num.green = at(GREEN);
+    num.violet = at(VIOLET);
+    if (addToStock) {
+        DataManager* dm = DataManager::getInstance();
+        if (dm->isLockMagic()) {
+            dm->setRedNum(saturatingAdd(dm->getRedNum(), num.red));
+            dm->setYellowNum(saturatingAdd(dm->getYellowNum(), num.yellow));
+            dm->setBlueNum(saturatingAdd(dm->getBlueNum(), num.blue));
+        }
+    }
+    return num;
+}
