@@ -1,0 +1,198 @@
+// The desktop program's command line: options and scripts parsed in-process, and the
+// built program run for its exit codes, its headless runs and its screenshots.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <functional>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "script.h"
+#include "test_pictures.h"
+
+namespace {
+
+// ---- options and scripts ------------------------------------------------------------------
+
+bool parse(std::vector<std::string> args, Options& o, std::string& error) {
+    args.insert(args.begin(), "hexbrew");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return parseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+TEST(Options, EachOneIsRead) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<bool(const Options&)> check;
+    };
+    const Case cases[] = {
+        {{"--headless"}, [](const Options& o) { return o.headless; }},
+        {{"--frames", "0"}, [](const Options& o) { return o.frames == 0; }},
+        {{"--frames", "90"}, [](const Options& o) { return o.frames == 90; }},
+        {{"--seed", "-12"}, [](const Options& o) { return o.seed && *o.seed == -12; }},
+        {{"--assets", "/"}, [](const Options& o) { return o.assets == "/"; }},
+        {{"--save", "/tmp/x.db"}, [](const Options& o) { return o.save == "/tmp/x.db"; }},
+        {{"--screenshot", "a.png"}, [](const Options& o) { return o.screenshot == "a.png" && o.atFrame == -1; }},
+        {{"--screenshot", "a.png", "--at-frame", "3"}, [](const Options& o) { return o.atFrame == 3; }},
+        {{"--help"}, [](const Options& o) { return o.help; }},
+        {{"-h"}, [](const Options& o) { return o.help; }},
+        {{"--script", "9:close;2:click 10.5,-3; 2:back"},
+         [](const Options& o) {
+             return o.script.size() == 3 && o.script[0].frame == 2 &&
+                    o.script[0].action == ScriptStep::Action::click && o.script[0].at == ge::Pt2{10.5f, -3} &&
+                    o.script[1].action == ScriptStep::Action::back && o.script[2].frame == 9;
+         }},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        ASSERT_TRUE(parse(c.args, o, error)) << shown << ": " << error;
+        EXPECT_TRUE(c.check(o)) << shown;
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* message;  // part of the explanation
+};
+
+const BadCase kBadOptions[] = {
+    {{"--bogus"}, "unknown option \"--bogus\""},
+    {{"--frames"}, "--frames needs a value"},
+    {{"--frames", "ten"}, "--frames needs a whole number"},
+    {{"--frames", "-1"}, "--frames needs a whole number"},
+    {{"--frames", "5x"}, "--frames needs a whole number"},
+    {{"--frames", "99999999999999999999999"}, "--frames needs a whole number"},
+    {{"--seed", "1.5"}, "--seed needs a whole number"},
+    {{"--at-frame", "2"}, "--at-frame needs --screenshot"},
+    {{"--screenshot", "a.png", "--at-frame", "0"}, "--at-frame needs a whole number of 1 or more"},
+    {{"--screenshot", "a.png", "--frames", "3"}, "--frames does not go with --screenshot"},
+    {{"--screenshot", ""}, "--screenshot needs a file name"},
+    {{"--assets", "/no/such/dir"}, "--assets needs an existing directory"},
+    {{"--save", ""}, "--save needs a file name"},
+    {{"--script", ""}, "--script needs at least one step"},
+    {{"--script", "click 1,2"}, "needs FRAME:ACTION"},
+    {{"--script", "0:back"}, "the frame must be a whole number of 1 or more"},
+    {{"--script", "x:back"}, "the frame must be a whole number of 1 or more"},
+    {{"--script", "3:jump"}, "unknown action \"jump\""},
+    {{"--script", "3:click 1"}, "click needs a point X,Y"},
+    {{"--script", "3:move 1,nan"}, "move needs a point X,Y"},
+    {{"--script", "3:close now"}, "close takes nothing after it"},
+};
+
+TEST(Options, BadOnesAreRefusedWithAReason) {
+    for (const BadCase& c : kBadOptions) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, o, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+    }
+}
+
+TEST(Options, HelpListsEveryOption) {
+    std::string help = usageText();
+    for (const char* option : {"--headless", "--frames", "--seed", "--assets", "--save", "--screenshot",
+                               "--at-frame", "--script", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+// ---- the built program --------------------------------------------------------------------
+
+struct ProgramRun {
+    int code = -1;
+    std::string output;  // stdout and stderr
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+/// Runs the program without a display.
+ProgramRun runProgram(const std::vector<std::string>& args) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + quoted(HEXBREW_PROGRAM);
+    for (const std::string& a : args) cmd += " " + quoted(a);
+    cmd += " 2>&1";
+    ProgramRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf;
+    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(Program, BadOptionsExitWithTwoAndSayWhy) {
+    for (const BadCase& c : kBadOptions) {
+        ProgramRun r = runProgram(c.args);
+        EXPECT_EQ(r.code, 2) << c.message << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("usage: hexbrew"), std::string::npos) << "the usage follows the reason";
+    }
+}
+
+TEST(Program, HelpExitsWithZero) {
+    ProgramRun r = runProgram({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.output.find("--screenshot FILE"), std::string::npos) << r.output;
+}
+
+TEST(Program, WithoutADisplayItRunsHeadlessAndSaysSo) {
+    testpics::TempDir dir("program");
+    ProgramRun r = runProgram({"--frames", "30", "--seed", "5", "--save", dir.file("save.db")});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("no display found, running headless"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("headless run of 30 frames"), std::string::npos) << r.output;
+}
+
+TEST(Program, AHeadlessScriptReachesTheSceneAndCanEndTheRun) {
+    testpics::TempDir dir("program");
+    ProgramRun r = runProgram({"--headless", "--save", dir.file("save.db"), "--script", "5:click 311,100; 9:click 20,20; 12:close"});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("headless run of 11 frames"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("label \"taps: 2\""), std::string::npos) << r.output;
+}
+
+TEST(Program, AScreenshotShowsTheScriptedFrame) {
+    testpics::TempDir dir("program");
+    std::string shot = dir.file("frame.png");
+    ProgramRun r = runProgram({"--screenshot", shot, "--at-frame", "4", "--seed", "1", "--save", dir.file("save.db"),
+                 "--script", "2:click 311,100"});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("frame 4 written"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("label \"taps: 1\""), std::string::npos) << r.output;
+    SDL_Surface* file = IMG_Load(shot.c_str());
+    ASSERT_NE(file, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(file);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 622);
+    EXPECT_EQ(s->h, 1280);
+    // The smoke scene's backdrop in a corner.
+    Uint8 red = 0, green = 0, blue = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[3 * s->pitch / 4 + 3], s->format, &red, &green, &blue);
+    EXPECT_EQ(red, 40);
+    EXPECT_EQ(green, 24);
+    EXPECT_EQ(blue, 64);
+    SDL_FreeSurface(s);
+}
+
+TEST(Program, AScreenshotThatCannotBeWrittenFailsWithOne) {
+    testpics::TempDir dir("program");
+    ProgramRun r = runProgram({"--screenshot", dir.file("no/such/dir/frame.png"), "--save", dir.file("save.db")});
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("no screenshot"), std::string::npos) << r.output;
+}
+
+}  // namespace
