@@ -35,6 +35,8 @@ struct DrawCommand {
     float fontSize = 0;
     int clipId = 0;          // pairs clipBegin with clipEnd
     bool inverted = false;   // clip: draw everywhere except the stencil
+    bool discStencil = false;  // clipBegin: the stencil is the disc (centre rect.x, rect.y,
+                               // radius rect.w), not the rectangle; inverted ones always are
 };
 
 class DrawList {

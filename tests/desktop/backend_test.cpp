@@ -32,7 +32,7 @@ struct Seen {
     Pt2 at;
 };
 
-class InputTest : public ::testing::Test {
+class DesktopInput : public ::testing::Test {
 protected:
     void SetUp() override {
         harness_ = std::make_unique<ge::Harness>();
@@ -84,7 +84,7 @@ protected:
     ge::SdlInput input_{[](Pt2 p) { return p / 0.6f; }};
 };
 
-TEST_F(InputTest, TheLeftButtonIsTheFingerInDesignCoordinates) {
+TEST_F(DesktopInput, TheLeftButtonIsTheFingerInDesignCoordinates) {
     EXPECT_FALSE(input_.handle(motion(10, 10))) << "moving without the button is nothing";
     EXPECT_FALSE(input_.handle(button(SDL_MOUSEBUTTONDOWN, 30, 30, SDL_BUTTON_RIGHT)));
     EXPECT_TRUE(input_.handle(button(SDL_MOUSEBUTTONDOWN, 186, 384)));
@@ -102,7 +102,7 @@ TEST_F(InputTest, TheLeftButtonIsTheFingerInDesignCoordinates) {
     }
 }
 
-TEST_F(InputTest, LosingFocusWhileDownCancelsTheTouch) {
+TEST_F(DesktopInput, LosingFocusWhileDownCancelsTheTouch) {
     input_.handle(button(SDL_MOUSEBUTTONDOWN, 60, 60));
     SDL_Event lost{};
     lost.type = SDL_WINDOWEVENT;
@@ -114,7 +114,7 @@ TEST_F(InputTest, LosingFocusWhileDownCancelsTheTouch) {
     EXPECT_EQ(seen_[1].phase, "cancelled");
 }
 
-TEST_F(InputTest, EscapeAndBackspaceAreTheBackKey) {
+TEST_F(DesktopInput, EscapeAndBackspaceAreTheBackKey) {
     struct Case {
         const char* name;
         SDL_Keycode key;
@@ -136,7 +136,7 @@ TEST_F(InputTest, EscapeAndBackspaceAreTheBackKey) {
     }
 }
 
-TEST_F(InputTest, ClosingTheWindowRequestsTheQuit) {
+TEST_F(DesktopInput, ClosingTheWindowRequestsTheQuit) {
     for (Uint32 type : {Uint32{SDL_WINDOWEVENT}, Uint32{SDL_QUIT}}) {
         ge::App::get().reset();
         SDL_Event e{};
@@ -149,7 +149,7 @@ TEST_F(InputTest, ClosingTheWindowRequestsTheQuit) {
 
 // ---- the window's fit -------------------------------------------------------------------
 
-TEST(WindowFit, TheFrameKeepsItsShapeCentredInAnyWindow) {
+TEST(DesktopWindowFit, TheFrameKeepsItsShapeCentredInAnyWindow) {
     struct Case {
         float w, h;
         ge::OutputView want;
@@ -173,7 +173,7 @@ TEST(WindowFit, TheFrameKeepsItsShapeCentredInAnyWindow) {
 
 // ---- sound ------------------------------------------------------------------------------
 
-class SoundTest : public ::testing::Test {
+class DesktopSound : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new testpics::TempDir("sound");
@@ -198,9 +198,9 @@ protected:
     std::unique_ptr<ge::Harness> harness_;
 };
 
-testpics::TempDir* SoundTest::dir_ = nullptr;
+testpics::TempDir* DesktopSound::dir_ = nullptr;
 
-TEST_F(SoundTest, WithoutADeviceItPlaysSilentlyAndRecords) {
+TEST_F(DesktopSound, WithoutADeviceItPlaysSilentlyAndRecords) {
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::string why;
     std::unique_ptr<ge::SoundPort> port = ge::SdlSound::open(&why);
@@ -212,7 +212,7 @@ TEST_F(SoundTest, WithoutADeviceItPlaysSilentlyAndRecords) {
     port->end();
 }
 
-TEST_F(SoundTest, MusicPlaysPausesResumesAndStops) {
+TEST_F(DesktopSound, MusicPlaysPausesResumesAndStops) {
     std::unique_ptr<ge::SoundPort> port = openDummy();
     auto* sound = dynamic_cast<ge::SdlSound*>(port.get());
     ASSERT_NE(sound, nullptr) << "the dummy driver opens";
@@ -235,7 +235,7 @@ TEST_F(SoundTest, MusicPlaysPausesResumesAndStops) {
     EXPECT_FALSE(sound->isMusicPlaying()) << "nothing plays after the end";
 }
 
-TEST_F(SoundTest, EffectHandlesAreNeverZeroNorAThousandAndStopTheirOwnEffect) {
+TEST_F(DesktopSound, EffectHandlesAreNeverZeroNorAThousandAndStopTheirOwnEffect) {
     std::unique_ptr<ge::SoundPort> port = openDummy();
     auto* sound = dynamic_cast<ge::SdlSound*>(port.get());
     ASSERT_NE(sound, nullptr);
@@ -273,7 +273,7 @@ TEST_F(SoundTest, EffectHandlesAreNeverZeroNorAThousandAndStopTheirOwnEffect) {
     sound->end();
 }
 
-TEST_F(SoundTest, UnloadingAnEffectStopsItAndBrokenFilesAreWarnedAbout) {
+TEST_F(DesktopSound, UnloadingAnEffectStopsItAndBrokenFilesAreWarnedAbout) {
     std::unique_ptr<ge::SoundPort> port = openDummy();
     auto* sound = dynamic_cast<ge::SdlSound*>(port.get());
     ASSERT_NE(sound, nullptr);

@@ -27,7 +27,7 @@ bool parse(std::vector<std::string> args, Options& o, std::string& error) {
     return parseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
 }
 
-TEST(Options, EachOneIsRead) {
+TEST(DesktopOptions, EachOneIsRead) {
     struct Case {
         std::vector<std::string> args;
         std::function<bool(const Options&)> check;
@@ -89,7 +89,7 @@ const BadCase kBadOptions[] = {
     {{"--script", "3:close now"}, "close takes nothing after it"},
 };
 
-TEST(Options, BadOnesAreRefusedWithAReason) {
+TEST(DesktopOptions, BadOnesAreRefusedWithAReason) {
     for (const BadCase& c : kBadOptions) {
         Options o;
         std::string error;
@@ -98,7 +98,7 @@ TEST(Options, BadOnesAreRefusedWithAReason) {
     }
 }
 
-TEST(Options, HelpListsEveryOption) {
+TEST(DesktopOptions, HelpListsEveryOption) {
     std::string help = usageText();
     for (const char* option : {"--headless", "--frames", "--seed", "--assets", "--save", "--screenshot",
                                "--at-frame", "--script", "--help"})
@@ -133,7 +133,7 @@ ProgramRun runProgram(const std::vector<std::string>& args) {
     return r;
 }
 
-TEST(Program, BadOptionsExitWithTwoAndSayWhy) {
+TEST(DesktopProgram, BadOptionsExitWithTwoAndSayWhy) {
     for (const BadCase& c : kBadOptions) {
         ProgramRun r = runProgram(c.args);
         EXPECT_EQ(r.code, 2) << c.message << "\n" << r.output;
@@ -142,13 +142,13 @@ TEST(Program, BadOptionsExitWithTwoAndSayWhy) {
     }
 }
 
-TEST(Program, HelpExitsWithZero) {
+TEST(DesktopProgram, HelpExitsWithZero) {
     ProgramRun r = runProgram({"--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.output.find("--screenshot FILE"), std::string::npos) << r.output;
 }
 
-TEST(Program, WithoutADisplayItRunsHeadlessAndSaysSo) {
+TEST(DesktopProgram, WithoutADisplayItRunsHeadlessAndSaysSo) {
     testpics::TempDir dir("program");
     ProgramRun r = runProgram({"--frames", "30", "--seed", "5", "--save", dir.file("save.db")});
     EXPECT_EQ(r.code, 0) << r.output;
@@ -156,7 +156,7 @@ TEST(Program, WithoutADisplayItRunsHeadlessAndSaysSo) {
     EXPECT_NE(r.output.find("headless run of 30 frames"), std::string::npos) << r.output;
 }
 
-TEST(Program, AHeadlessScriptReachesTheSceneAndCanEndTheRun) {
+TEST(DesktopProgram, AHeadlessScriptReachesTheSceneAndCanEndTheRun) {
     testpics::TempDir dir("program");
     ProgramRun r = runProgram({"--headless", "--save", dir.file("save.db"), "--script", "5:click 311,100; 9:click 20,20; 12:close"});
     EXPECT_EQ(r.code, 0) << r.output;
@@ -164,7 +164,7 @@ TEST(Program, AHeadlessScriptReachesTheSceneAndCanEndTheRun) {
     EXPECT_NE(r.output.find("label \"taps: 2\""), std::string::npos) << r.output;
 }
 
-TEST(Program, AScreenshotShowsTheScriptedFrame) {
+TEST(DesktopProgram, AScreenshotShowsTheScriptedFrame) {
     testpics::TempDir dir("program");
     std::string shot = dir.file("frame.png");
     ProgramRun r = runProgram({"--screenshot", shot, "--at-frame", "4", "--seed", "1", "--save", dir.file("save.db"),
@@ -188,7 +188,7 @@ TEST(Program, AScreenshotShowsTheScriptedFrame) {
     SDL_FreeSurface(s);
 }
 
-TEST(Program, AScreenshotThatCannotBeWrittenFailsWithOne) {
+TEST(DesktopProgram, AScreenshotThatCannotBeWrittenFailsWithOne) {
     testpics::TempDir dir("program");
     ProgramRun r = runProgram({"--screenshot", dir.file("no/such/dir/frame.png"), "--save", dir.file("save.db")});
     EXPECT_EQ(r.code, 1) << r.output;

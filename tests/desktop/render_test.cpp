@@ -232,7 +232,7 @@ private:
 
 enum class Backend { software, accelerated };
 
-class RenderTest : public ::testing::TestWithParam<Backend> {
+class DesktopRender : public ::testing::TestWithParam<Backend> {
 protected:
     static void SetUpTestSuite() {
         dir_ = new testpics::TempDir("render");
@@ -293,7 +293,10 @@ protected:
         canvas_->drawFrame(stage_);
         if (const char* keep = std::getenv("HEXBREW_TEST_FRAMES")) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            canvas_->savePng(std::string(keep) + "/" + info->name() + "-" + std::to_string(++shots_) + ".png");
+            std::string name = std::string(info->test_suite_name()) + "." + info->name();
+            for (char& ch : name)
+                if (ch == '/') ch = '_';
+            canvas_->savePng(std::string(keep) + "/" + name + "-" + std::to_string(++shots_) + ".png");
         }
     }
 
@@ -327,9 +330,9 @@ protected:
     int shots_ = 0;
 };
 
-testpics::TempDir* RenderTest::dir_ = nullptr;
+testpics::TempDir* DesktopRender::dir_ = nullptr;
 
-TEST_P(RenderTest, PicturesShowTheirColourTintOpacityAndVisibility) {
+TEST_P(DesktopRender, PicturesShowTheirColourTintOpacityAndVisibility) {
     struct Case {
         const char* name;
         const char* file;
@@ -376,7 +379,7 @@ TEST_P(RenderTest, PicturesShowTheirColourTintOpacityAndVisibility) {
     }
 }
 
-TEST_P(RenderTest, TurnsMirrorsAndShearsFollowTheTransform) {
+TEST_P(DesktopRender, TurnsMirrorsAndShearsFollowTheTransform) {
     // Quadrant centres of quad.png in its node space (y up) and their colours.
     const std::pair<Pt2, Rgba8> quadrants[] = {{{5, 15}, kRed}, {{15, 15}, kGreen}, {{5, 5}, kBlue}, {{15, 5}, kYellow}};
     struct Case {
@@ -410,7 +413,7 @@ TEST_P(RenderTest, TurnsMirrorsAndShearsFollowTheTransform) {
     }
 }
 
-TEST_P(RenderTest, SheetFramesDrawUprightWhetherStoredTurnedOrNot) {
+TEST_P(DesktopRender, SheetFramesDrawUprightWhetherStoredTurnedOrNot) {
     ge::FrameRegistry::get().addFrame("upright", {"sheet.png", {20, 30, 20, 10}, {20, 10}, {0, 0}, false});
     ge::FrameRegistry::get().addFrame("turned", {"sheet.png", {10, 5, 10, 20}, {20, 10}, {0, 0}, true});
     for (const char* name : {"upright", "turned"}) {
@@ -432,7 +435,7 @@ TEST_P(RenderTest, SheetFramesDrawUprightWhetherStoredTurnedOrNot) {
     }
 }
 
-TEST_P(RenderTest, DiscsAreRoundSolidAndSeamless) {
+TEST_P(DesktopRender, DiscsAreRoundSolidAndSeamless) {
     auto* d = ge::make<Disc>(Pt2{100, 100}, 40.0f, Rgba8{0, 0, 255, 128});
     stage_->addChild(d);
     drawStage();
@@ -449,7 +452,7 @@ TEST_P(RenderTest, DiscsAreRoundSolidAndSeamless) {
     }
 }
 
-TEST_P(RenderTest, TextIsDrawnInItsTintInsideItsBox) {
+TEST_P(DesktopRender, TextIsDrawnInItsTintInsideItsBox) {
     auto* label = ge::TextLabel::create("Hexbrew", 40);
     label->setPosition(100, 100);
     label->setColour({255, 200, 0});
@@ -472,7 +475,7 @@ TEST_P(RenderTest, TextIsDrawnInItsTintInsideItsBox) {
     EXPECT_EQ(outside, 0) << "pixels drawn away from the label";
 }
 
-TEST_P(RenderTest, UnknownFontFallsBackWithAWarning) {
+TEST_P(DesktopRender, UnknownFontFallsBackWithAWarning) {
     auto* label = ge::TextLabel::create("Brew", 30, "fonts/no-such-font.ttf");
     label->setPosition(100, 100);
     stage_->addChild(label);
@@ -483,7 +486,7 @@ TEST_P(RenderTest, UnknownFontFallsBackWithAWarning) {
     EXPECT_TRUE(warned);
 }
 
-TEST_P(RenderTest, ADiscHoleShowsWhatIsBelowAndDimsTheRest) {
+TEST_P(DesktopRender, ADiscHoleShowsWhatIsBelowAndDimsTheRest) {
     stage_->addChild(ge::make<Box>(Rect{0, 0, 200, 200}, Rgba8{0, 200, 0, 255}), -5);
     // The clip sits at (20, 10): the hole's centre (80, 90) is (100, 100) on screen.
     ge::ClipNode* clip = ge::ClipNode::create();
@@ -504,7 +507,7 @@ TEST_P(RenderTest, ADiscHoleShowsWhatIsBelowAndDimsTheRest) {
     EXPECT_GT(softRimPixels({100, 100}, 40, 90, 190), 60);
 }
 
-TEST_P(RenderTest, ADiscStencilShowsItsGroupOnlyInside) {
+TEST_P(DesktopRender, ADiscStencilShowsItsGroupOnlyInside) {
     stage_->addChild(ge::make<Box>(Rect{0, 0, 200, 200}, Rgba8{0, 200, 0, 255}), -5);
     // Turned and scaled: the disc of radius 20 about the group's origin is one of radius
     // 40 at (100, 100) on screen.
@@ -524,7 +527,7 @@ TEST_P(RenderTest, ADiscStencilShowsItsGroupOnlyInside) {
     EXPECT_GT(softRimPixels({100, 100}, 40, 20, 180, true), 60);
 }
 
-TEST_P(RenderTest, RectangleClipsNestAndHoldHoles) {
+TEST_P(DesktopRender, RectangleClipsNestAndHoldHoles) {
     stage_->addChild(ge::make<Box>(Rect{0, 0, 200, 200}, Rgba8{0, 200, 0, 255}), -5);
     auto* clip = ge::make<ClipGroup>(Rect{40, 40, 120, 120}, ClipGroup::rectangle, 1);
     auto* hole = ge::make<ClipGroup>(Rect{100, 100, 30, 0}, ClipGroup::hole, 2);
@@ -543,7 +546,7 @@ TEST_P(RenderTest, RectangleClipsNestAndHoldHoles) {
     EXPECT_TRUE(near(atWorld({150, 30}), {0, 200, 0, 255})) << "below the outer one";
 }
 
-TEST_P(RenderTest, UnbalancedGroupsAreClosedOrIgnored) {
+TEST_P(DesktopRender, UnbalancedGroupsAreClosedOrIgnored) {
     auto fill = [](Rect r, Rgba8 c) {
         ge::DrawCommand d;
         d.kind = ge::DrawCommand::Kind::fill;
@@ -570,7 +573,7 @@ TEST_P(RenderTest, UnbalancedGroupsAreClosedOrIgnored) {
     EXPECT_TRUE(near(atWorld({20, 20}), {0, 0, 0, 255}));
 }
 
-TEST_P(RenderTest, BrokenPicturesAndFramesDrawNothingAndWarn) {
+TEST_P(DesktopRender, BrokenPicturesAndFramesDrawNothingAndWarn) {
     auto* broken = ge::Picture::fromFile("broken.png");
     ASSERT_FALSE(broken->isEmpty()) << "the header alone gives the picture a size";
     broken->setPosition(60, 100);
@@ -590,7 +593,7 @@ TEST_P(RenderTest, BrokenPicturesAndFramesDrawNothingAndWarn) {
     EXPECT_EQ(warnings, 1) << "warned once, not once a frame";
 }
 
-TEST_P(RenderTest, ScreenshotIsAPngOfTheFrameSize) {
+TEST_P(DesktopRender, ScreenshotIsAPngOfTheFrameSize) {
     if (GetParam() != Backend::software) GTEST_SKIP() << "screenshots are drawn by the software renderer";
     ge::App::get().setFrameSize({150, 240});
     ge::App::get().setDesignResolution({150, 240}, ge::FitPolicy::fixedHeight);
@@ -621,7 +624,7 @@ TEST_P(RenderTest, ScreenshotIsAPngOfTheFrameSize) {
     EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Software, RenderTest, ::testing::Values(Backend::software));
-INSTANTIATE_TEST_SUITE_P(Accelerated, RenderTest, ::testing::Values(Backend::accelerated));
+INSTANTIATE_TEST_SUITE_P(Software, DesktopRender, ::testing::Values(Backend::software));
+INSTANTIATE_TEST_SUITE_P(Accelerated, DesktopRender, ::testing::Values(Backend::accelerated));
 
 }  // namespace
