@@ -41,6 +41,7 @@ void ClipNode::draw(DrawList& out, const Affine2& world, std::uint8_t, Rgb8) con
     c.transform = world;
     c.rect = {centre_.x, centre_.y, radius_, radius_};
     c.inverted = inverted_;
+    c.discStencil = true;
     c.clipId = clipId_;
     out.push(std::move(c));
 }

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -50,13 +51,34 @@ float pixelScale(const Affine2& m) { return std::sqrt(std::fabs(m.a * m.d - m.b 
 
 bool whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
+bool finite(const Affine2& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+bool finite(const Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+/// Output points this far out (about a million pixels) mean a runaway transform; SDL
+/// turns coordinates into ints, so such commands are not drawn at all.
+constexpr float kFarOut = 1 << 20;
+bool withinReach(Pt2 p) { return std::fabs(p.x) <= kFarOut && std::fabs(p.y) <= kFarOut; }
+
+/// A pixel coordinate as an int, far-off values held at a distance SDL can take.
+int toPixel(float v) {
+    constexpr float kFar = 1 << 24;
+    return static_cast<int>(std::clamp(v, -kFar, kFar));
+}
+
 /// Pixel sizes above 24 snap to twelve steps per octave, so a label that grows or
 /// shrinks over a few frames reuses a handful of rasterised sizes.
 int snapPixelSize(float px) {
     if (!(px > 0)) return 0;
+    if (px >= 512) return 512;
     if (px <= 24) return std::max(1, static_cast<int>(std::lround(px)));
     double step = std::round(12.0 * std::log2(static_cast<double>(px)));
-    return std::min(512, static_cast<int>(std::lround(std::exp2(step / 12.0))));
+    return static_cast<int>(std::lround(std::exp2(step / 12.0)));
 }
 
 }  // namespace
@@ -131,6 +153,11 @@ void SdlRenderer::draw(const DrawList& list, const Affine2& worldToOutput) {
 
     for (const DrawCommand& c : list.commands()) {
         Affine2 m = worldToOutput * c.transform;
+        bool drawable = finite(m) && finite(c.rect) && finite(c.src) && std::isfinite(c.fontSize);
+        if (!drawable && c.kind != DrawCommand::Kind::clipBegin && c.kind != DrawCommand::Kind::clipEnd) {
+            ++stats_.skipped;  // a collapsed or runaway transform: nothing sensible to draw
+            continue;
+        }
         switch (c.kind) {
             case DrawCommand::Kind::image: drawImage(c, m); break;
             case DrawCommand::Kind::fill: drawFill(c, m); break;
@@ -165,10 +192,10 @@ void SdlRenderer::applyClip() {
 
 // ---- pictures ---------------------------------------------------------------------------
 
-const SdlRenderer::Picture* SdlRenderer::picture(const std::string& file) {
+const SdlRenderer::PictureTexture* SdlRenderer::picture(const std::string& file) {
     auto it = pictures_.find(file);
     if (it != pictures_.end()) return &it->second;
-    Picture p;
+    PictureTexture p;
     std::string path = AssetFiles::get().resolve(file);
     if (path.empty()) {
         GE_WARN("picture \"%s\" not found; it is not drawn", file.c_str());
@@ -191,7 +218,7 @@ const SdlRenderer::Picture* SdlRenderer::picture(const std::string& file) {
 }
 
 void SdlRenderer::drawImage(const DrawCommand& c, const Affine2& m) {
-    const Picture* p = c.texture.empty() ? nullptr : picture(c.texture);
+    const PictureTexture* p = c.texture.empty() ? nullptr : picture(c.texture);
     if (!p || !p->texture || c.rect.w == 0 || c.rect.h == 0 || c.colour.a == 0) {
         ++stats_.skipped;
         return;
@@ -208,9 +235,13 @@ void SdlRenderer::drawImage(const DrawCommand& c, const Affine2& m) {
         return;
     }
     const Rect& r = c.rect;
-    drawTexturedQuad(p->texture, p->w, p->h, sx0, sy0, sx1, sy1, m.apply({r.x, r.maxY()}),
-                     m.apply({r.maxX(), r.maxY()}), m.apply({r.x, r.y}), m.apply({r.maxX(), r.y}),
-                     c.rotated, c.colour);
+    Pt2 tl = m.apply({r.x, r.maxY()}), tr = m.apply({r.maxX(), r.maxY()});
+    Pt2 bl = m.apply({r.x, r.y}), br = m.apply({r.maxX(), r.y});
+    if (!withinReach(tl) || !withinReach(tr) || !withinReach(bl) || !withinReach(br)) {
+        ++stats_.skipped;
+        return;
+    }
+    drawTexturedQuad(p->texture, p->w, p->h, sx0, sy0, sx1, sy1, tl, tr, bl, br, c.rotated, c.colour);
     ++stats_.images;
 }
 
@@ -268,11 +299,15 @@ void SdlRenderer::drawFill(const DrawCommand& c, const Affine2& m) {
         ++stats_.skipped;
         return;
     }
-    ++stats_.fills;
     const Rect& r = c.rect;
+    Rect box = m.mapRect(r);
+    if (!withinReach({box.x, box.y}) || !withinReach({box.maxX(), box.maxY()})) {
+        ++stats_.skipped;
+        return;
+    }
+    ++stats_.fills;
     float s = pixelScale(m);
     if (std::fabs(m.b) <= 1e-4f * s && std::fabs(m.c) <= 1e-4f * s) {
-        Rect box = m.mapRect(r);
         SDL_FRect f{box.x, box.y, box.w, box.h};
         SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
         SDL_RenderFillRectF(renderer_, &f);
@@ -288,7 +323,7 @@ void SdlRenderer::drawFill(const DrawCommand& c, const Affine2& m) {
 namespace {
 /// Segments for a circle of `pxRadius` output pixels: edges of about three pixels.
 int segmentsFor(float pxRadius) {
-    return std::clamp(static_cast<int>(std::ceil(2 * kPi * pxRadius / 3)), 24, 256);
+    return static_cast<int>(std::clamp(std::ceil(2 * kPi * pxRadius / 3), 24.0f, 256.0f));
 }
 }  // namespace
 
@@ -337,7 +372,8 @@ void SdlRenderer::ringGeometry(const Affine2& m, Pt2 centre, float r0, float r1,
 }
 
 void SdlRenderer::drawDisc(const DrawCommand& c, const Affine2& m) {
-    if (c.colour.a == 0 || !(c.rect.w > 0)) {
+    if (c.colour.a == 0 || !(c.rect.w > 0) || !withinReach(m.apply({c.rect.x, c.rect.y})) ||
+        c.rect.w * pixelScale(m) > kFarOut) {
         ++stats_.skipped;
         return;
     }
@@ -488,12 +524,19 @@ void SdlRenderer::beginGroup(const DrawCommand& c, const Affine2& m) {
     g.id = c.clipId;
     g.savedClip = clip_;
     bool disc = c.inverted || c.discStencil;
+    if (!finite(m) || !finite(c.rect)) {
+        // A stencil nowhere: the group shows nothing (inverted or not).
+        clip_ = PixelBox{0, 0, 0, 0};
+        applyClip();
+        groups_.push_back(g);
+        return;
+    }
     // A rectangle clips directly; so does the box around a disc that shows the group.
     if (!disc || !c.inverted) {
         Rect node = disc ? Rect{c.rect.x - c.rect.w, c.rect.y - c.rect.w, 2 * c.rect.w, 2 * c.rect.w} : c.rect;
         Rect b = m.mapRect(node);
-        int x0 = static_cast<int>(std::floor(b.x)), y0 = static_cast<int>(std::floor(b.y));
-        int x1 = static_cast<int>(std::ceil(b.maxX())), y1 = static_cast<int>(std::ceil(b.maxY()));
+        int x0 = toPixel(std::floor(b.x)), y0 = toPixel(std::floor(b.y));
+        int x1 = toPixel(std::ceil(b.maxX())), y1 = toPixel(std::ceil(b.maxY()));
         if (clip_) {
             x0 = std::max(x0, clip_->x);
             y0 = std::max(y0, clip_->y);
@@ -545,10 +588,21 @@ void SdlRenderer::endGroup() {
 }
 
 void SdlRenderer::eraseDisc(const Group& g) {
+    float s = pixelScale(g.toOutput);
+    if (!withinReach(g.toOutput.apply(g.centre)) || g.radius * s > kFarOut) {
+        // A disc out of all proportion: it covers the output or misses it.
+        Pt2 mid = g.toOutput.inverse().apply({static_cast<float>(outW_) / 2, static_cast<float>(outH_) / 2});
+        bool covers = mid.distance(g.centre) < g.radius;
+        if (covers != g.keepInside) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+        }
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, eraseMode());
     if (g.keepInside) {
         // Erase from the rim outwards, past the corners of the clip box around the disc.
-        float half = 0.5f / std::max(pixelScale(g.toOutput), 1e-6f);
+        float half = 0.5f / std::max(s, 1e-6f);
         ringGeometry(g.toOutput, g.centre, std::max(0.0f, g.radius - half), g.radius + half, {0, 0, 0, 0},
                      {0, 0, 0, 255});
         ringGeometry(g.toOutput, g.centre, g.radius + half, 3 * g.radius + 2 * half, {0, 0, 0, 255},
@@ -581,10 +635,10 @@ void SdlRenderer::composeLayerInSoftware(const Group& g) {
         Affine2 toNode = g.toOutput.inverse();
         Rect box = g.toOutput.mapRect({g.centre.x - g.radius, g.centre.y - g.radius, 2 * g.radius,
                                        2 * g.radius});
-        int x0 = std::max(0, static_cast<int>(std::floor(box.x)) - 1);
-        int y0 = std::max(0, static_cast<int>(std::floor(box.y)) - 1);
-        int x1 = std::min(outW_, static_cast<int>(std::ceil(box.maxX())) + 1);
-        int y1 = std::min(outH_, static_cast<int>(std::ceil(box.maxY())) + 1);
+        int x0 = std::max(0, toPixel(std::floor(box.x)) - 1);
+        int y0 = std::max(0, toPixel(std::floor(box.y)) - 1);
+        int x1 = std::min(outW_, toPixel(std::ceil(box.maxX())) + 1);
+        int y1 = std::min(outH_, toPixel(std::ceil(box.maxY())) + 1);
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 Pt2 q = toNode.apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
@@ -602,15 +656,21 @@ void SdlRenderer::composeLayerInSoftware(const Group& g) {
             }
         }
     }
+    // 255 / alpha in 16.16 fixed point.
+    static const auto unpremultiply = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t a = 1; a < 256; ++a) t[a] = (255u * 65536u + a / 2) / a;
+        return t;
+    }();
     for (std::uint32_t& p : px) {
         std::uint32_t a = p >> 24;
         if (a == 0) {
             p = 0;
         } else if (a < 255) {
-            std::uint32_t out = a << 24;
+            std::uint32_t k = unpremultiply[a], out = a << 24;
             for (int shift = 0; shift < 24; shift += 8) {
-                std::uint32_t ch = (p >> shift) & 0xFF;
-                out |= std::min<std::uint32_t>(255, (ch * 255 + a / 2) / a) << shift;
+                std::uint32_t ch = (((p >> shift) & 0xFF) * k + 32768) >> 16;
+                out |= std::min<std::uint32_t>(255, ch) << shift;
             }
             p = out;
         }

@@ -31,7 +31,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -98,7 +97,7 @@ private:
     struct PixelBox {
         int x = 0, y = 0, w = 0, h = 0;
     };
-    struct Picture {
+    struct PictureTexture {
         SDL_Texture* texture = nullptr;  // null: missing or broken (already warned)
         int w = 0, h = 0;
     };
@@ -114,12 +113,12 @@ private:
         std::optional<PixelBox> savedClip;  // the clip before the group
         SDL_Texture* savedTarget = nullptr;
         SDL_Texture* layer = nullptr;
-        Affine2 toOutput;  // node -> output of the hole's disc
+        Affine2 toOutput;  // the disc's node space -> output pixels
         Pt2 centre;
         float radius = 0;
     };
 
-    const Picture* picture(const std::string& file);
+    const PictureTexture* picture(const std::string& file);
     _TTF_Font* font(const std::string& file, int pixelSize);
     const TextLine* textLine(const std::string& fontFile, int pixelSize, const std::string& text);
 
@@ -160,7 +159,7 @@ private:
     SDL_Texture* compose_ = nullptr;  // software layer composition
     int layerW_ = 0, layerH_ = 0;
 
-    std::unordered_map<std::string, Picture> pictures_;
+    std::unordered_map<std::string, PictureTexture> pictures_;
     struct Font {
         _TTF_Font* font = nullptr;  // null: could not be opened (already warned)
         std::uint64_t lastUsed = 0;

@@ -114,14 +114,24 @@ struct ProgramRun {
 
 std::string quoted(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    q += '\'';
+    return q;
 }
 
 /// Runs the program without a display.
 ProgramRun runProgram(const std::vector<std::string>& args) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + quoted(HEXBREW_PROGRAM);
-    for (const std::string& a : args) cmd += " " + quoted(a);
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    cmd += quoted(HEXBREW_PROGRAM);
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += quoted(a);
+    }
     cmd += " 2>&1";
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");

@@ -1,9 +1,9 @@
 // The SDL renderer, checked pixel by pixel: pictures land where the engine's transforms
 // put them, with their tint and opacity; frames, text, discs and clip groups draw what
 // they should and nothing where they should not. Every case runs on SDL's software
-// renderer, and again on an accelerated one when there is a display (the window's
-// renderer, drawing into a texture that is read back; skipped without a display, or
-// failed when HEXBREW_REQUIRE_ACCELERATED is set).
+// renderer, and again, when HEXBREW_ACCELERATED_TESTS is set, on an accelerated one
+// (the window's renderer, drawing into a texture that is read back; this needs a
+// display).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,6 +233,8 @@ private:
 
 enum class Backend { software, accelerated };
 
+void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::software ? "software" : "accelerated"); }
+
 class DesktopRender : public ::testing::TestWithParam<Backend> {
 protected:
     static void SetUpTestSuite() {
@@ -273,12 +276,13 @@ protected:
             ASSERT_TRUE(soft->ok());
             canvas_ = std::move(soft);
         } else {
+            // Graphics drivers keep memory to the end of the process, so these run only
+            // when asked for, with leak checks off (ctest's desktop.render.accelerated).
+            if (!std::getenv("HEXBREW_ACCELERATED_TESTS"))
+                GTEST_SKIP() << "the accelerated renderer is tested with HEXBREW_ACCELERATED_TESTS=1";
             std::string why;
             canvas_ = AcceleratedCanvas::open(why);
-            if (!canvas_) {
-                if (std::getenv("HEXBREW_REQUIRE_ACCELERATED")) FAIL() << why;
-                GTEST_SKIP() << why;
-            }
+            ASSERT_TRUE(canvas_) << why;
         }
     }
     void TearDown() override {
@@ -593,6 +597,70 @@ TEST_P(DesktopRender, BrokenPicturesAndFramesDrawNothingAndWarn) {
     EXPECT_EQ(warnings, 1) << "warned once, not once a frame";
 }
 
+TEST_P(DesktopRender, RunawayTransformsDrawNothingAndBreakNothing) {
+    const float nan = std::nanf("");
+    const float huge = 1e30f;
+    struct Case {
+        const char* name;
+        std::function<ge::Element*()> make;
+    };
+    const Case cases[] = {
+        {"picture at no position",
+         [&] {
+             ge::Picture* p = ge::Picture::fromFile("red.png");
+             p->setPosition(nan, 100);
+             return p;
+         }},
+        {"picture scaled beyond reach",
+         [&] {
+             ge::Picture* p = ge::Picture::fromFile("red.png");
+             p->setPosition(100, 100);
+             p->setScale(huge);
+             return p;
+         }},
+        {"box turned by infinity",
+         [&] {
+             auto* b = ge::make<Box>(Rect{0, 0, 50, 50}, kBlue);
+             b->setRotation(std::numeric_limits<float>::infinity());
+             return b;
+         }},
+        {"disc of enormous radius", [&] { return ge::make<Disc>(Pt2{100, 100}, huge, kBlue); }},
+        {"hole with no centre",
+         [&] {
+             auto* g = ge::make<ClipGroup>(Rect{nan, 0, 30, 0}, ClipGroup::hole, 8);
+             g->addChild(ge::make<Box>(Rect{0, 0, 200, 200}, kBlue));
+             return g;
+         }},
+        {"hole bigger than everything",
+         [&] {
+             auto* g = ge::make<ClipGroup>(Rect{100, 100, huge, 0}, ClipGroup::hole, 9);
+             g->addChild(ge::make<Box>(Rect{0, 0, 200, 200}, kBlue));
+             return g;
+         }},
+        {"text of no size",
+         [&] {
+             auto* t = ge::TextLabel::create("Brew", huge);
+             t->setPosition(100, 100);
+             return t;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ge::Element* e = c.make();
+        stage_->addChild(e);
+        drawStage();
+        EXPECT_TRUE(near(atWorld({100, 100}), kBackground));
+        EXPECT_TRUE(near(atWorld({10, 190}), kBackground));
+        e->removeFromParent();
+    }
+    // And the renderer draws on as before.
+    ge::Picture* p = ge::Picture::fromFile("red.png");
+    p->setPosition(100, 100);
+    stage_->addChild(p);
+    drawStage();
+    EXPECT_TRUE(near(atWorld({100, 100}), kRed));
+}
+
 TEST_P(DesktopRender, ScreenshotIsAPngOfTheFrameSize) {
     if (GetParam() != Backend::software) GTEST_SKIP() << "screenshots are drawn by the software renderer";
     ge::App::get().setFrameSize({150, 240});
@@ -624,7 +692,10 @@ TEST_P(DesktopRender, ScreenshotIsAPngOfTheFrameSize) {
     EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Software, DesktopRender, ::testing::Values(Backend::software));
-INSTANTIATE_TEST_SUITE_P(Accelerated, DesktopRender, ::testing::Values(Backend::accelerated));
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::software ? "software" : "accelerated";
+}
+INSTANTIATE_TEST_SUITE_P(Software, DesktopRender, ::testing::Values(Backend::software), backendName);
+INSTANTIATE_TEST_SUITE_P(Accelerated, DesktopRender, ::testing::Values(Backend::accelerated), backendName);
 
 }  // namespace
