@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_manager.h"
 #include "engine/app/app.h"
 #include "engine/app/demo_scene.h"
 #include "engine/assets/asset_files.h"
@@ -35,9 +36,18 @@ constexpr ge::Extent kFrame{622, 1280};   // the desktop's screen, in pixels
 constexpr ge::Extent kDesign{720, 1280};  // the game's design resolution
 constexpr float kZoom = 0.6f;             // window pixels per frame pixel
 
-/// What the program shows: the engine's smoke scene, until the game's application
-/// object takes over here.
-void startScene() { ge::App::get().runStage(ge::makeDemoStage()); }
+bool g_smoke = false;
+
+/// What the program shows: the game, started as the platform starts it (the
+/// application object fixes the screen class and runs the loading screen), or the
+/// engine's smoke scene with --smoke.
+void startScene() {
+    if (g_smoke) {
+        ge::App::get().runStage(ge::makeDemoStage());
+    } else {
+        AppManager::getInstance()->onCreate();
+    }
+}
 
 void setUpAssets(const Options& o) {
     std::vector<std::string> roots;
@@ -235,6 +245,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    g_smoke = o.smoke;
     long seed = o.seed ? *o.seed : ge::timeSeed();
     ge::seedRandom(seed);
     setUpAssets(o);
@@ -277,6 +288,7 @@ int main(int argc, char** argv) {
     }
     app.shutdown();
 #endif
+    AppManager::deleteInstance();
     ge::KeyStore::installShared(nullptr);
     return rc;
 }

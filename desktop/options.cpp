@@ -30,6 +30,7 @@ const char* usageText() {
            "  --script STEPS      scripted input, e.g. \"30:click 311,100; 90:back; 120:close\"\n"
            "                      (actions: click X,Y  down X,Y  move X,Y  up X,Y  back  close;\n"
            "                      X,Y in design units, y up; see docs/command-line.md)\n"
+           "  --smoke             show the engine's smoke scene instead of the game\n"
            "  --help              show this text\n"
            "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad options.\n";
 }
@@ -49,6 +50,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         long n = 0;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--smoke") {
+            o.smoke = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {

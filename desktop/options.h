@@ -10,6 +10,7 @@
 struct Options {
     bool help = false;
     bool headless = false;
+    bool smoke = false;  // the engine's smoke scene instead of the game
     long frames = -1;  // -1: until the game ends (headless demo: a fixed default)
     std::optional<long> seed;
     std::string assets;

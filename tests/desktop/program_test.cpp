@@ -101,7 +101,7 @@ TEST(DesktopOptions, BadOnesAreRefusedWithAReason) {
 TEST(DesktopOptions, HelpListsEveryOption) {
     std::string help = usageText();
     for (const char* option : {"--headless", "--frames", "--seed", "--assets", "--save", "--screenshot",
-                               "--at-frame", "--script", "--help"})
+                               "--at-frame", "--script", "--smoke", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -168,7 +168,7 @@ TEST(DesktopProgram, WithoutADisplayItRunsHeadlessAndSaysSo) {
 
 TEST(DesktopProgram, AHeadlessScriptReachesTheSceneAndCanEndTheRun) {
     testpics::TempDir dir("program");
-    ProgramRun r = runProgram({"--headless", "--save", dir.file("save.db"), "--script", "5:click 311,100; 9:click 20,20; 12:close"});
+    ProgramRun r = runProgram({"--smoke", "--headless", "--save", dir.file("save.db"), "--script", "5:click 311,100; 9:click 20,20; 12:close"});
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("headless run of 11 frames"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("label \"taps: 2\""), std::string::npos) << r.output;
@@ -177,7 +177,7 @@ TEST(DesktopProgram, AHeadlessScriptReachesTheSceneAndCanEndTheRun) {
 TEST(DesktopProgram, AScreenshotShowsTheScriptedFrame) {
     testpics::TempDir dir("program");
     std::string shot = dir.file("frame.png");
-    ProgramRun r = runProgram({"--screenshot", shot, "--at-frame", "4", "--seed", "1", "--save", dir.file("save.db"),
+    ProgramRun r = runProgram({"--smoke", "--screenshot", shot, "--at-frame", "4", "--seed", "1", "--save", dir.file("save.db"),
                  "--script", "2:click 311,100"});
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("frame 4 written"), std::string::npos) << r.output;
@@ -195,6 +195,25 @@ TEST(DesktopProgram, AScreenshotShowsTheScriptedFrame) {
     EXPECT_EQ(red, 40);
     EXPECT_EQ(green, 24);
     EXPECT_EQ(blue, 64);
+    SDL_FreeSurface(s);
+}
+
+TEST(DesktopProgram, TheGameOpensOnTheTitleScreenWithItsStartButton) {
+    testpics::TempDir dir("program");
+    std::string shot = dir.file("title.png");
+    ProgramRun r = runProgram({"--screenshot", shot, "--at-frame", "240", "--seed", "1", "--save", dir.file("save.db")});
+    ASSERT_EQ(r.code, 0) << r.output;
+    SDL_Surface* file = IMG_Load(shot.c_str());
+    ASSERT_NE(file, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(file);
+    ASSERT_NE(s, nullptr);
+    // Once loaded, the green start button stands at design (311, 300): pixel row 980.
+    Uint8 red = 0, green = 0, blue = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[980 * s->pitch / 4 + 200], s->format, &red, &green, &blue);
+    EXPECT_GT(green, 150);
+    EXPECT_GT(green, red + 40);
+    EXPECT_GT(green, blue + 40);
     SDL_FreeSurface(s);
 }
 

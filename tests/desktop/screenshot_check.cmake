@@ -1,7 +1,7 @@
 # Runs the program for the smoke scene's first frame as a PNG and checks the file: the
 # PNG signature, a 622 x 1280 header and the closing chunk.
 file(REMOVE ${OUT})
-execute_process(COMMAND ${PROGRAM} --screenshot ${OUT} --at-frame 1 --seed 7
+execute_process(COMMAND ${PROGRAM} --smoke --screenshot ${OUT} --at-frame 1 --seed 7
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "hexbrew --screenshot exited with ${rc}\n${out}\n${err}")

@@ -9,7 +9,7 @@ else()
     set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 endif()
 execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 800x900x24" ${PROGRAM} --seed 3
-                        --script "20:click 311,100; 40:close"
+                        --smoke --script "20:click 311,100; 40:close"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
 message(STATUS "${out}")
 if(NOT rc EQUAL 0)
