@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     ag::addFontJobs(jobs);
     ag::addTitleJobs(jobs);
     ag::addKitJobs(jobs);
+    ag::addRigJobs(jobs);
 
     auto start = std::chrono::steady_clock::now();
     ag::Output out(root);

@@ -55,5 +55,6 @@ void addPictureJobs(std::vector<Job>& jobs);
 void addFontJobs(std::vector<Job>& jobs);
 void addTitleJobs(std::vector<Job>& jobs);
 void addKitJobs(std::vector<Job>& jobs);
+void addRigJobs(std::vector<Job>& jobs);
 
 }  // namespace ag
