@@ -1,0 +1,483 @@
+#pragma once
+// GameUI: the layer of one level in play.
+//
+// One level is one stage holding one GameUI (tag 10). The layer owns the board
+// (`m_bubble_map`, drawn under `m_bubble_layer`), the shooter queue (`m_shoot_vt`), the
+// launcher, the pots, the top and booster bars and every per-level flag. The turn loop is
+// the per-frame `update`; the steps that follow each settled shot run in one function,
+// `Check_After_shoot`, whose steps name the subsystem that owns each of them.
+//
+// Ownership: every bubble the layer creates is held by the lists and the map below as a
+// counted handle, and stays alive until the destructor lets go of it, even after it left
+// the scene graph. Nothing here holds a raw pointer to a bubble across a tick.
+//
+// Sources, by subsystem:
+//   game_ui_init.cpp        construction, GameUIInit, init_ui, init_top, scene()
+//   game_ui_board.cpp       init_Bubble: the board, the ceiling and the shooter queue
+//   game_ui_opening.cpp     opening scroll and start order up to StartGame
+//   game_ui_update.cpp      the per-frame update, pool warm-up, online countdown
+//   game_ui_after_shot.cpp  Check_After_shoot and End_shoot_check
+//   game_ui_scroll.cpp      the board-view scroll
+//   game_ui_result.cpp      target check, win end, lose check, revive, result screens
+//   game_ui_teardown.cpp    destructor and leaving the stage
+//   game_ui_hooks.cpp       steps owned by later subsystems (still empty)
+//   game_ui_aim.cpp         aiming and shot flight
+//   game_ui_shooter.cpp     the shooter queue
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/ball_data.h"
+#include "board/bubble.h"
+#include "board/bubble_host.h"
+#include "engine/core/geometry.h"
+#include "engine/core/shared.h"
+#include "engine/graph/element.h"
+#include "engine/graph/labels.h"
+#include "engine/graph/picture.h"
+#include "engine/graph/stage.h"
+#include "engine/input/input.h"
+#include "engine/rig/rig.h"
+
+class GuideLineNode;
+
+class GameUI : public ge::Layer, public BubbleHost {
+  public:
+    /// Board key: (column, row); row 0 is the top row of the level, row -1 the ceiling.
+    using Cell = std::pair<int, int>;
+    using BubbleList = std::vector<ge::Shared<Bubble>>;
+
+    /// A queued removal from the board map: the entry goes only while the map still
+    /// holds this very bubble at the cell (another bubble may have taken it since).
+    struct EraseRequest {
+        Cell cell;
+        ge::Shared<Bubble> bubble;
+    };
+
+    static constexpr int kTag = 10;
+    /// Scene identifier of a level in the curtain's table.
+    static constexpr int kSceneId = 7;
+
+    GameUI();
+    ~GameUI() override;
+    /// Made by ge::make (held by the frame's release pool until something holds it).
+    static GameUI* create();
+
+    /// Stores the start values in DataManager, builds a new stage holding one GameUI
+    /// (z-order 0, tag 10) and returns it.
+    static ge::Stage* scene(int level, int itemChoice, bool addTen, bool lava, bool butterfly);
+    /// Registers scene identifier 7 with the curtain (builds through `scene`).
+    static void registerScene();
+    /// Seed of the random generator for the levels built from now on; a negative value
+    /// (the default) seeds each level with the current time.
+    static void setRandomSeed(long seed);
+    /// Background picture index 0..2 for one lrand48 draw.
+    static int backgroundIndex(long draw);
+
+    // ---- engine hooks -------------------------------------------------------------
+    void update(float dt) override;
+    void onExit() override;
+
+    // ---- BubbleHost ---------------------------------------------------------------
+    std::vector<ge::Shared<ge::Rig>>& lianji_vt() override { return m_lianji_vt; }
+    /// Throttled wall sound of a flying bubble; defined with the aiming (game_ui_aim.cpp).
+    void play_wall_sound(int kind) override;
+
+    // ---- building (game_ui_init.cpp, game_ui_board.cpp) ---------------------------
+    void GameUIInit();
+    void init_data(int level);
+    void initGirlAndCat();
+    /// Places the level on the board: background, bubble layer, ceiling row, the level's
+    /// bubbles and the shooter queue.
+    void init_Bubble();
+    void init_ui();
+    /// Classic mode: the roof and its eleven turning stars in the bubble layer.
+    void init_top();
+    void setTouch(bool on) { m_touch_on = on; }
+
+    // ---- opening (game_ui_opening.cpp) --------------------------------------------
+    void Check_poplayer_end();
+    /// The end of the opening cut-scene: music, the exposed list, unlock shows by level.
+    void StartCutscenesDone();
+    /// The booster unlock shows of the tutorial levels; Ready_game when none runs.
+    void Check_has_guide();
+    void Ready_game();
+    void startGameBefore();
+    void StartGame();
+
+    // ---- turn loop (game_ui_update.cpp, game_ui_after_shot.cpp) -------------------
+    /// One step of the effect-pool warm-up (one item per frame).
+    void warmUpPools();
+    /// Adds one item to effect pool 0..7 (the warm-up; a pool takes new items when none
+    /// is free).
+    void addPoolItem(int pool);
+    /// Advances the four effect throttling counters.
+    void countEffects();
+    void Countdown(float dt);
+    void Check_After_shoot();
+    void End_shoot_check();
+
+    // ---- board view (game_ui_scroll.cpp) ------------------------------------------
+    /// Moves the bubble layer so that the deepest row is in view (not in wheel mode).
+    void check_poplayer();
+    /// The duration the next scroll would take (plus 0.2 s above 0.5 s); 0 in wheel mode.
+    float check_poplayer_times();
+    /// Where the scroll puts the bubble layer and how long it takes at `speed`.
+    ge::Pt2 poplayerTarget();
+    float poplayerDuration(float speed);
+
+    // ---- target, lose check and results (game_ui_result.cpp) ----------------------
+    void check_target();
+    void check_target(ge::Element* node) {
+        (void)node;
+        check_target();
+    }
+    /// The progress towards the target by mode, before clamping.
+    int targetProgress();
+    /// Bosses and caged animals still on the board.
+    int bossPartsLeft() const { return static_cast<int>(m_boss_vt.size()); }
+    int animalsLeft() const { return static_cast<int>(m_animal_vt.size()); }
+    void Check_is_gameOver();
+    /// Runs 0.5 s after the queue ran out: the revive offer unless the level was won.
+    void loseCheck();
+    void show_revive_offer();
+    void reviveGame();
+    void cancle_revive(BubbleNum counts);
+    /// The closing cut-scene ended: the win or the lose screen.
+    void EndCutscenesDone();
+    void show_gamewin();
+    void show_gameover();
+    void pause_game();
+    void onBackKey();
+
+    // ---- steps owned by later subsystems (game_ui_hooks.cpp) ----------------------
+    // board rules: settle, match, pop and drop
+    void Check_m_erasr_vt();
+    void check_Drops();
+    void Check_Side_Vt();
+    void dropOneFloor(int row);
+    // special bubbles
+    void updateAllBlack();
+    void open_cloud();
+    void virusShot();
+    void Check_ThreeEye();
+    void change_DiscolorType();
+    void updateThreeEyeVisible();
+    // pots and physics
+    void initPots();
+    void check_drop_into();
+    void updateBoxSprite(float dt);
+    bool hasFallingBodies();
+    void Unite_Fall_ball();
+    void AfterUnite_Fall_ball();
+    void showFallingCount();
+    void stopPotShake();
+    // score, combos and stars
+    void initTopBar();
+    void updateStarBar();
+    void showTargetProgress(int now, int target);
+    void topTargetDone();
+    void limit_comb();
+    void comb();
+    void comb_false();
+    // wheel mode
+    void init_ghost();
+    void ghostHit();
+    void Mouse_rotary(bool dropAfter);
+    void Check_hitWall();
+    void Check_hitWalls();
+    void Check_Ghost_is_gameover();
+    void ghostFlyAway();
+    // boss mode
+    void init_Boss();
+    void bossEntry();
+    // rescue mode
+    void init_animal();
+    void check_animal_drop();
+    // bats
+    void releaseBat();
+    void addBatToPool();
+    void Check_Flying_bat();
+    void sendBats();
+    void clearBatPool();
+    // boosters
+    void init_Item_ui();
+    void back_use_item_ball();
+    // cut-scenes and the bonus run
+    void StartCutscenes();
+    void EndCustscenes();
+    void shoot_all_balls();
+    // pre-level items and magics
+    void use_lave();
+    bool use_Sparksrain();
+    bool use_addtenball();
+    void Cohesion_ball();
+    void Start_ButterflyElf();
+    void butterflyAfterShot();
+    void add_ball(int count, ge::Pt2 from);
+    // shooter panel
+    void shootPanelDone();
+    // tutorial and windows
+    void tutorialCheck();
+    void openPauseUI();
+    void openReviveUI(int mode, int now, int target, BubbleNum counts);
+    void openWinUI(BubbleNum counts);
+    void openOverUI(BubbleNum counts);
+    void openOnlineUI();
+
+    // The turn loop calls into the two sections below by these names:
+    //   aiming:  bool onTouchBegan(const ge::Touch&), void onTouchMoved(const ge::Touch&),
+    //            void onTouchEnded(const ge::Touch&) (the layer's touch hook, GameUIInit),
+    //            void Check_hit() (flight and collision, every frame while playing);
+    //   queue:   void update_shoot_color(bool), void Tishi_change_ball_action(float),
+    //            void show_ball(), void update_shoot_num(), void place_shoot_balls()
+    //            (the queue on the shooter panel's slots, init_ui).
+
+    // ---- aiming and shot flight (game_ui_aim.cpp) ----
+    /// The layer's touch hook. A release fires only when exactly one touch began since
+    /// the last reset; the shot takes the aim of the last began or moved in the band.
+    bool onTouchBegan(const ge::Touch& touch);
+    void onTouchMoved(const ge::Touch& touch);
+    void onTouchEnded(const ge::Touch& touch);
+    /// The launcher point L: the shooter panel's slot 0, in the layer's space.
+    ge::Pt2 launcherPoint() const;
+    /// The finger aims: at or above L.y + 50 for a touch that began high, at or below
+    /// L.y - 50 for one that began low, and not on the swap picture.
+    bool inAimBand(ge::Pt2 finger) const;
+    /// Outside the +-50 band around the launcher, whichever side.
+    bool outsideLauncherBand(ge::Pt2 finger) const;
+    /// Inside the bounding box of the shooter panel's "Image_change" picture.
+    bool onSwapPicture(ge::Pt2 finger) const;
+    /// Turns the launcher particles along `direction` and shows them.
+    void shoot_lizi(ge::Pt2 direction);
+    /// Redraws the guide for the current aim.
+    void auxiliaryLine(ge::Pt2 point);
+    /// Switches off the magic highlight of the board bubbles in `row` (HUB excepted).
+    void clear_row_light(int row);
+    void set_row_light(int row);
+    void shootBubble();
+    /// Flight and collision, once per frame while playing.
+    void Check_hit();
+    void check_collision();
+    void Shoot_ball_die();
+
+    // Steps of later subsystems the aim calls. Until those subsystems are built their
+    // definitions are placeholders in game_ui_aim.cpp (see there).
+    /// Board rules: contact and settling of an ordinary shot.
+    void check_by_side();
+    /// Board rules: the fire ball's burning, one bubble per frame.
+    void check_normal();
+    /// Special bubbles: the bubbles of the visible rows into m_CanSee_bubble_vt.
+    void Check_CanSee_bubble_vt();
+    /// Boosters: the player can use the front bubble (false opens the purchase window).
+    bool check_noMoneyUseItem();
+    void show_windows_buy_Gold();
+    /// Boosters: spends the stock of a booster shot and refreshes the bar.
+    void spendShotItem();
+    /// Boosters: the tip of a random in-game booster (five bubbles left).
+    void showShotItemTip();
+
+    // Members of later subsystems the aim reads and writes (missing from the lists
+    // above).
+    bool m_item_loaded = false;  ///< boosters: a booster bubble is loaded in the launcher
+    int m_buy_index = 0;         ///< boosters: slot (1..3) of the last purchase window
+    bool m_comb_lock = false;    ///< combos: the combo was counted for this shot
+    bool m_boss_hit = false;     ///< boss: this shot struck a boss without defeating it
+
+
+    // ---- shooter queue (game_ui_shooter.cpp) ----
+    /// The shooter panel: loads "UI/GameShootUI.json" into m_shootUI (root at W x 0.5,
+    /// H x 0.328125), wires the swap button and places the queue on its slots.
+    void place_shoot_balls();
+    /// Position of slot 0..3 in the layer's space (the panel's centre for a missing slot).
+    ge::Pt2 slotPosition(int slot) const;
+    ge::Element* shootWidget(const std::string& name) const;
+    /// Colour correction of the waiting bubbles; `halo` refreshes the launcher halo.
+    void update_shoot_color(bool halo);
+    void update_shoot_num();
+    /// Animates queue bubble `index` onto `slot` (0..3).
+    void ball_change(int index, int slot);
+    /// The queue display after a shot (the flying bubble still at index 0).
+    void advance_shoot_queue();
+    void change_ball();
+    void change_ball(ge::Element* sender, ge::TouchPhase phase);
+    void Change_ball(ge::Element* node);
+    void show_ball();
+    void change_halo(ge::Element* node);
+    void Tishi_change_ball_action(float dt);
+    /// The panel's counter: "%d", the red pulsing font at 5 or fewer.
+    void Change_shoot_num(int n);
+    /// The swap hint on "Image_change".
+    void change_ball_action();
+
+    /// The shooter panel's flags: red-counter mode, and level done (set with the target).
+    bool m_shoot_red = false;
+    bool m_shoot_done = false;
+    /// The shots-remaining label now shown (the layout's, or a font-swapped one).
+    ge::Shared<ge::Element> m_shoot_num_label;
+
+
+    // ---- order trace --------------------------------------------------------------
+    /// Names of the turn-loop steps run while tracing is on, in order (tests read it).
+    std::vector<std::string> m_trace;
+    bool m_trace_on = false;
+    void trace(const char* step) {
+        if (m_trace_on) m_trace.emplace_back(step);
+    }
+
+    // ---- flow ---------------------------------------------------------------------
+    int m_level = 0;
+    NormalData m_levelData;
+    bool m_playing = false;
+    bool m_touch_on = false;
+    bool m_shooting = false;
+    bool m_shot_landing = false;
+    bool m_first_shot = false;
+    ge::Shared<Bubble> m_shoot_ball;
+    int m_shoot_type = -1;
+    bool m_special_shot = false;
+    bool m_target_done = false;
+    bool m_target_shown = false;
+    int m_target_now = 0;
+    bool m_lose_check = false;
+    bool m_gameOver_shown = false;
+    bool m_win_end = false;
+    BubbleNum m_bubbleNum;
+    float m_idle_time = 0;
+    float m_after_delay = 0;
+    bool m_popped = false;
+    bool m_erased = false;
+    bool m_adding_ball = false;
+    bool m_effect_busy = false;
+    bool m_online_shown = false;
+    int m_countdown_ticks = 0;
+    int m_fall_timer = 0;
+    bool m_start_cutscene = true;
+    bool m_cutscene_on = false;
+    int m_cutscene_count = 0;
+    bool m_show_guide = false;
+    bool m_guide_on = false;
+    bool m_unlock_shown = false;
+    int m_poplayer_time = 600;
+    /// The first scroll of a fire-rain start ran (it uses 650 px/s).
+    bool m_poplayer_done = false;
+    int m_see_row = 0;
+    float m_hit_distance = 0;
+    bool m_pool_ready = false;
+    int m_pool_step = 0;
+    int m_rand_34 = 3;
+    /// The collision test of the board rules settled this shot.
+    bool m_collision_done = false;
+    /// Lava item counter (pre-level items); reset by a revive.
+    int m_lava_count = -1;
+    /// The bubbles being added come from a revive.
+    bool m_revive_addBall = false;
+
+    // ---- pre-level items and magics -----------------------------------------------
+    bool m_pre_three = false;
+    bool m_pre_sparks = false;
+    bool m_pre_aim = false;
+    bool m_pre_addten = false;
+    bool m_pre_lava = false;
+    bool m_pre_butterfly = false;
+
+    // ---- board and lists ----------------------------------------------------------
+    std::map<Cell, ge::Shared<Bubble>> m_bubble_map;
+    ge::Shared<ge::Picture> m_bubble_layer;
+    BubbleList m_all_vt;
+    BubbleList m_side_vt;
+    BubbleList m_top_vt;
+    BubbleList m_check_vt;
+    BubbleList m_same_vt;
+    BubbleList m_pop_vt;
+    BubbleList m_drop_vt;
+    std::map<Cell, ge::Shared<Bubble>> m_link_map;
+    std::map<Cell, bool> m_round_map;
+    std::vector<EraseRequest> m_erasr_vt;
+    BubbleList m_CanSee_bubble_vt;
+    ge::Pt2 m_land_cell;
+    ge::Pt2 m_pop_pos;
+    BubbleList m_threeEye_vt;
+    BubbleList m_lava_vt;
+    BubbleList m_fireRain_vt;
+    std::vector<int> m_color_vt;
+    BubbleList m_gear_vt;
+    std::vector<BubbleList> m_boss_vt;
+    std::vector<ge::Shared<ge::Element>> m_bossSprite_vt;
+    std::vector<BubbleList> m_animal_vt;
+    std::vector<ge::Shared<ge::Element>> m_animalSprite_vt;
+    BubbleList m_animalPop_vt;
+    BubbleList m_batBall_vt;
+    std::vector<Cell> m_batPos_vt;
+    std::map<Cell, ge::Shared<Bubble>> m_bat_map;
+    BubbleList m_fall_vt;
+    BubbleList m_shoot_vt;
+    std::vector<int> m_collect_vt;
+    int m_score = 0;
+    int m_star_num = 0;
+    int m_comb_num = 0;
+
+    // ---- touch and aim state ------------------------------------------------------
+    ge::Pt2 m_touch_pos{0, 1};
+    bool m_touch_high = false;
+    int m_touch_count = 0;
+    bool m_touch_hold = false;
+    int m_touch_frames = 0;
+    int m_shoot_color = 5;
+    ge::Shared<Bubble> m_guide_ball;
+    int m_guide_row = -100;
+    Cell m_guide_cell{0, 0};
+    bool m_flight_start = true;
+    /// Frames since the last wall sound (play_wall_sound plays at 30 or more).
+    int m_wall_sound_ticks = 30;
+
+    // ---- shooter queue state ------------------------------------------------------
+    bool m_no_shoot = false;
+    bool m_can_change = true;
+    float m_change_time = 0.2f;
+    float m_idle_hint_time = 0;
+    int m_halo_type = -1;
+
+    // ---- effect pools (filled one item per frame by warmUpPools) ------------------
+    std::vector<ge::Shared<ge::FontLabel>> m_dropScore_vt;
+    std::vector<ge::Shared<ge::FontLabel>> m_ClearScore_vt;
+    std::vector<ge::Shared<ge::FontLabel>> m_YellowClearScore_vt;
+    std::vector<ge::Shared<ge::Element>> m_simple_die_vt;
+    std::vector<ge::Shared<ge::Rig>> m_water_bw_vt;
+    std::vector<ge::Shared<ge::Element>> m_water_flower_vt;
+    std::vector<ge::Shared<ge::Element>> m_score_lizi;
+    std::vector<ge::Shared<ge::Rig>> m_lianji_vt;
+    /// The other three effect throttling counters (with m_wall_sound_ticks, advanced every
+    /// frame while playing).
+    int m_effect_ticks[3] = {0, 0, 0};
+
+    // ---- owned child nodes --------------------------------------------------------
+    ge::Shared<GuideLineNode> m_guideLine;
+    ge::Shared<ge::Element> m_box2d;
+    ge::Shared<ge::Element> m_batControl;
+    ge::Shared<ge::Element> m_setUI;
+    ge::Shared<ge::Element> m_shootUI;
+    ge::Shared<ge::Element> m_topUI;
+    ge::Shared<ge::Element> m_bottomUI;
+    ge::Shared<ge::Element> m_potBefore;
+    ge::Shared<ge::Element> m_potAfter;
+    ge::Shared<ge::Picture> m_roof;
+    std::vector<ge::Shared<ge::Picture>> m_roofStar_vt;
+    ge::Shared<ge::Rig> m_witch;
+    ge::Shared<ge::Element> m_shoot_lizi;
+    ge::Shared<ge::Picture> m_black_0;
+    ge::Shared<ge::Picture> m_black_1;
+    ge::Shared<ge::TouchHook> m_touchHook;
+    ge::Shared<ge::KeyHook> m_keyHook;
+
+    ge::Extent m_visibleSize;
+    float m_width = 0;
+    float m_height = 0;
+
+  private:
+    /// Builds one board bubble and enters it; false when the cell was taken.
+    bool placeBoardBubble(BallData data);
+    void buildShooterQueue();
+};
