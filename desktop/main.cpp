@@ -3,6 +3,7 @@
 // Options and exit codes: docs/command-line.md.
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/sound/sound_port.h"
 #include "engine/store/key_store.h"
+#include "level_start.h"
 #include "options.h"
 #include "script.h"
 
@@ -36,17 +38,31 @@ constexpr ge::Extent kFrame{622, 1280};   // the desktop's screen, in pixels
 constexpr ge::Extent kDesign{720, 1280};  // the game's design resolution
 constexpr float kZoom = 0.6f;             // window pixels per frame pixel
 
-bool g_smoke = false;
+const Options* g_options = nullptr;
+std::unique_ptr<ShotDriver> g_shots;
 
 /// What the program shows: the game, started as the platform starts it (the
-/// application object fixes the screen class and runs the loading screen), or the
-/// engine's smoke scene with --smoke.
-void startScene() {
-    if (g_smoke) {
+/// application object fixes the screen class and runs the loading screen, or the level
+/// of --level / --level-file), or the engine's smoke scene with --smoke. False, with a
+/// message, when the level cannot be started.
+bool startScene() {
+    const Options& o = *g_options;
+    if (o.smoke) {
         ge::App::get().runStage(ge::makeDemoStage());
-    } else {
-        AppManager::getInstance()->onCreate();
+        return true;
     }
+    if (o.level < 0 && o.levelFile.empty()) {
+        AppManager::getInstance()->onCreate();
+        return true;
+    }
+    std::string error;
+    AppManager::getInstance()->onCreate([&o, &error] { return makeLevelStage(o, error); });
+    if (!error.empty()) {
+        std::fprintf(stderr, "hexbrew: %s\n", error.c_str());
+        return false;
+    }
+    if (!o.shots.empty()) g_shots = std::make_unique<ShotDriver>(o.shots);
+    return true;
 }
 
 void setUpAssets(const Options& o) {
@@ -86,6 +102,7 @@ long runTicks(long frames, const std::vector<ScriptStep>& script) {
     long ran = 0;
     while (ran < frames && !app.quitRequested()) {
         playScript(script, next, ran + 1, injectStep);
+        if (g_shots) g_shots->beforeTick();
         if (app.quitRequested()) break;
         app.tick(ge::App::kTick);
         ++ran;
@@ -106,7 +123,7 @@ void printLabels(const ge::Element* e) {
 }
 
 int runHeadless(const Options& o) {
-    startScene();
+    if (!startScene()) return 1;
     long frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
     long ran = runTicks(frames, o.script);
     std::printf("hexbrew: headless run of %ld frames (%.2f s of game time) ended\n", ran,
@@ -118,7 +135,7 @@ int runHeadless(const Options& o) {
 #ifdef HEXBREW_HAVE_SDL
 
 int runScreenshot(const Options& o) {
-    startScene();
+    if (!startScene()) return 1;
     long frame = o.atFrame > 0 ? o.atFrame : 1;
     long ran = runTicks(frame, o.script);
     std::string error;
@@ -206,7 +223,10 @@ bool runWindow(const Options& o, int& rc) {
         return false;
     }
     ge::SoundPort::install(ge::SdlSound::open());
-    startScene();
+    if (!startScene()) {
+        rc = 1;
+        return true;
+    }
 
     ge::WindowLoopHooks hooks;
     hooks.maxTicks = o.frames;
@@ -245,7 +265,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    g_smoke = o.smoke;
+    g_options = &o;
     long seed = o.seed ? *o.seed : ge::timeSeed();
     ge::seedRandom(seed);
     setUpAssets(o);

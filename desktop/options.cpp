@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <climits>
 #include <cstring>
@@ -31,6 +32,11 @@ const char* usageText() {
            "                      (actions: click X,Y  down X,Y  move X,Y  up X,Y  back  close;\n"
            "                      X,Y in design units, y up; see docs/command-line.md)\n"
            "  --smoke             show the engine's smoke scene instead of the game\n"
+           "  --level N           start level N (1..300) directly, as its start dialog would\n"
+           "  --level-file PATH   start the level in this level file ...\n"
+           "  --as-level K        ... playing it as level number K (default 1)\n"
+           "  --shots LIST        headless: aim shot after shot along \"dx,dy;dx,dy;...\" as soon\n"
+           "                      as the level accepts a shot (needs --level or --level-file)\n"
            "  --help              show this text\n"
            "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad options.\n";
 }
@@ -97,6 +103,26 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.atFrame = n;
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            if (!parseLong(v, 1, n) || n > 300) {
+                error = std::string("--level needs a level number from 1 to 300, not \"") + v + "\"";
+                return false;
+            }
+            o.level = n;
+        } else if (a == "--level-file") {
+            if (!value(v)) return false;
+            o.levelFile = v;
+        } else if (a == "--as-level") {
+            if (!value(v)) return false;
+            if (!parseLong(v, 1, n) || n > 300) {
+                error = std::string("--as-level needs a level number from 1 to 300, not \"") + v + "\"";
+                return false;
+            }
+            o.asLevel = n;
+        } else if (a == "--shots") {
+            if (!value(v)) return false;
+            if (!parseShots(v, o.shots, error)) return false;
         } else if (a == "--script") {
             if (!value(v)) return false;
             if (!parseScript(v, o.script, error)) return false;
@@ -105,12 +131,58 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
+    if (o.level > 0 && !o.levelFile.empty()) {
+        error = "--level and --level-file do not go together";
+        return false;
+    }
+    if (!o.shots.empty() && o.level < 0 && o.levelFile.empty()) {
+        error = "--shots needs --level or --level-file";
+        return false;
+    }
     if (o.atFrame > 0 && o.screenshot.empty()) {
         error = "--at-frame needs --screenshot";
         return false;
     }
     if (!o.screenshot.empty() && o.frames >= 0) {
         error = "--frames does not go with --screenshot (the run ends at --at-frame)";
+        return false;
+    }
+    return true;
+}
+
+bool parseShots(const std::string& text, std::vector<std::pair<float, float>>& out, std::string& error) {
+    out.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        start = end + 1;
+        if (item.find_first_not_of(" \t") == std::string::npos) {
+            if (end == text.size()) break;
+            continue;
+        }
+        char* rest = nullptr;
+        errno = 0;
+        float dx = std::strtof(item.c_str(), &rest);
+        bool ok = errno == 0 && rest && *rest == ',';
+        float dy = 0;
+        if (ok) {
+            char* tail = nullptr;
+            dy = std::strtof(rest + 1, &tail);
+            while (tail && (*tail == ' ' || *tail == '\t')) ++tail;
+            ok = errno == 0 && tail && *tail == '\0' && std::isfinite(dx) && std::isfinite(dy) &&
+                 (dx != 0 || dy != 0);
+        }
+        if (!ok) {
+            error = "--shots needs directions \"dx,dy;dx,dy;...\" (not both 0), not \"" + item + "\"";
+            return false;
+        }
+        out.emplace_back(dx, dy);
+        if (end == text.size()) break;
+    }
+    if (out.empty()) {
+        error = "--shots needs at least one direction";
         return false;
     }
     return true;

@@ -18,7 +18,14 @@ struct Options {
     std::string screenshot;
     long atFrame = -1;  // -1: the first frame (when a screenshot is asked for)
     std::vector<ScriptStep> script;
+    long level = -1;          // --level N: start this level directly (1..300)
+    std::string levelFile;    // --level-file PATH: play this level file ...
+    long asLevel = 1;         // ... as this level number
+    std::vector<std::pair<float, float>> shots;  // --shots: aim directions, in order
 };
+
+/// Parses "dx,dy;dx,dy;..." (each a non-zero direction). False with a message on error.
+bool parseShots(const std::string& text, std::vector<std::pair<float, float>>& out, std::string& error);
 
 /// Parses argv. On failure returns false with a message in `error` (exit code 2).
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);

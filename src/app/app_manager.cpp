@@ -30,7 +30,9 @@ int AppManager::phoneModeFor(float aspect) {
     return 1;
 }
 
-bool AppManager::onCreate() {
+bool AppManager::onCreate() { return onCreate({}); }
+
+bool AppManager::onCreate(const std::function<ge::Stage*()>& firstScene) {
     ge::App& app = ge::App::get();
     // The desktop program has already made its window of 622 × 1280 at zoom 0.6 at 60
     // frames per second, and set that frame size; on a device the view exists already.
@@ -43,7 +45,8 @@ bool AppManager::onCreate() {
     app.setDesignResolution({m_designWidth, m_designHeight},
                             phoneMode == 1 ? ge::FitPolicy::exactFit : ge::FitPolicy::fixedHeight);
     app.setListener(this);
-    app.runStage(LoadUI::scene());
+    ge::Stage* first = firstScene ? firstScene() : nullptr;
+    app.runStage(first ? first : LoadUI::scene());
     PlatformManager::GetInstance()->closeBanner();
     return true;
 }

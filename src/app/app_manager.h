@@ -1,6 +1,8 @@
 #pragma once
 // AppManager: start and end of the game, the screen class and the application events.
 
+#include <functional>
+
 #include "engine/app/app.h"
 
 class AppManager : public ge::AppListener {
@@ -11,6 +13,9 @@ public:
     /// The app finished launching: fixes the design resolution and the screen class,
     /// creates the singletons and runs the loading screen. Returns true.
     bool onCreate();
+    /// The same start, but running the stage `firstScene` makes instead of the loading
+    /// screen (the desktop's direct level start).
+    bool onCreate(const std::function<ge::Stage*()>& firstScene);
     /// Creates UDManager, DataManager and LevelHeaders, in that order.
     void appStart();
     /// Deletes DataManager (which saves first), UDManager, LevelHeaders, AudioManager,

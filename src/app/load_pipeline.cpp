@@ -84,6 +84,24 @@ void LoadPipeline::readTables() {
     nextFrame([this] { loading(); });
 }
 
+void LoadPipeline::loadAllNow() {
+    if (m_finished) return;
+    ++m_generation;  // drops the steps of a pipeline that was running
+    readTables();
+    ++m_generation;  // readTables queued its own next steps: not wanted here
+    loadSheetsAndSound();
+    buildFrameAnimations();
+    for (const CsvRow& row : m_armatures) {
+        ge::RigLibrary::get().load(column(row, 0), column(row, 1), column(row, 2));
+        AudioManager::GetInstance()->initSound();
+        ++m_finishedLoads;
+        ++m_cursor;
+    }
+    m_running = false;
+    m_finished = true;
+    DataManager::getInstance()->setDataLoaded(true);
+}
+
 void LoadPipeline::loadSheetsAndSound() {
     for (const char* stem : kSheets) {
         std::string s = stem;
@@ -94,7 +112,7 @@ void LoadPipeline::loadSheetsAndSound() {
     AudioManager::GetInstance()->playMusicByID(3);
 }
 
-void LoadPipeline::loading() {
+void LoadPipeline::buildFrameAnimations() {
     int animationRows = static_cast<int>(m_animations.size());
     while (m_cursor < animationRows) {
         const CsvRow& row = m_animations[static_cast<std::size_t>(m_cursor)];
@@ -110,6 +128,11 @@ void LoadPipeline::loading() {
         if (!name.empty()) ge::FlipbookLibrary::get().add(name, std::move(book));
         ++m_cursor;
     }
+}
+
+void LoadPipeline::loading() {
+    buildFrameAnimations();
+    int animationRows = static_cast<int>(m_animations.size());
     int armatureIndex = m_cursor - animationRows;
     if (armatureIndex >= m_armatureTotal) return;  // nothing to load: "loadAni" keeps playing
     const CsvRow& row = m_armatures[static_cast<std::size_t>(armatureIndex)];

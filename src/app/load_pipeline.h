@@ -36,6 +36,11 @@ public:
     using WarmUp = std::function<void(LoadUI*)>;
     static void setMapWarmUp(WarmUp warmUp);
 
+    /// Does the whole pipeline's work at once, without a screen: the tables, the frame
+    /// animations, every armature, the sprite sheets, the level index and the sound
+    /// system. For starting straight into a level (the desktop's --level, tools).
+    void loadAllNow();
+
     /// Back to the state of a new process (tests).
     void reset();
 
@@ -43,6 +48,7 @@ private:
     void readTables();
     void loadSheetsAndSound();
     void loading();
+    void buildFrameAnimations();
     void onArmatureLoaded();
     void finish();
     void nextFrame(std::function<void()> step);

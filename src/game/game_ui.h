@@ -243,6 +243,9 @@ class GameUI : public ge::Layer, public BubbleHost {
     void onTouchEnded(const ge::Touch& touch);
     /// The launcher point L: the shooter panel's slot 0, in the layer's space.
     ge::Pt2 launcherPoint() const;
+    /// True when a touch began now would start aiming (scripted shots and the bot wait
+    /// for this): the same conditions onTouchBegan checks, without side effects.
+    bool acceptsShot();
     /// The finger aims: at or above L.y + 50 for a touch that began high, at or below
     /// L.y - 50 for one that began low, and not on the swap picture.
     bool inAimBand(ge::Pt2 finger) const;

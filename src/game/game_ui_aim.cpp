@@ -54,6 +54,11 @@ bool GameUI::onSwapPicture(ge::Pt2 finger) const {
 
 // ---- touch --------------------------------------------------------------------------
 
+bool GameUI::acceptsShot() {
+    return !m_guide_on && m_idle_time >= kTouchRefusal && !m_shooting && check_noMoneyUseItem() &&
+           !m_adding_ball && m_touch_on && !m_shoot_vt.empty();
+}
+
 bool GameUI::onTouchBegan(const ge::Touch& touch) {
     const ge::Pt2 finger = toLocal(touch.location);
     if (m_guide_on) {

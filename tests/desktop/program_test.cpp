@@ -67,6 +67,13 @@ struct BadCase {
 
 const BadCase kBadOptions[] = {
     {{"--bogus"}, "unknown option \"--bogus\""},
+    {{"--level", "0"}, "--level needs a level number from 1 to 300"},
+    {{"--level", "301"}, "--level needs a level number from 1 to 300"},
+    {{"--as-level", "x"}, "--as-level needs a level number"},
+    {{"--level", "2", "--level-file", "a.csv"}, "--level and --level-file do not go together"},
+    {{"--shots", "0,1"}, "--shots needs --level or --level-file"},
+    {{"--level", "1", "--shots", "0,0"}, "--shots needs directions"},
+    {{"--level", "1", "--shots", "1;2"}, "--shots needs directions"},
     {{"--frames"}, "--frames needs a value"},
     {{"--frames", "ten"}, "--frames needs a whole number"},
     {{"--frames", "-1"}, "--frames needs a whole number"},
@@ -215,6 +222,17 @@ TEST(DesktopProgram, TheGameOpensOnTheTitleScreenWithItsStartButton) {
     EXPECT_GT(green, red + 40);
     EXPECT_GT(green, blue + 40);
     SDL_FreeSurface(s);
+}
+
+TEST(DesktopProgram, ALevelStartsDirectlyAndTakesItsScriptedShots) {
+    testpics::TempDir dir("program");
+    ProgramRun r = runProgram({"--headless", "--level", "1", "--seed", "3", "--frames", "900", "--save", dir.file("save.db"),
+                               "--shots", "0,1;1,1;-1,1"});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("shot 3 aimed (-1, 1)"), std::string::npos) << r.output;
+    ProgramRun missing = runProgram({"--headless", "--level-file", dir.file("none.csv"), "--save", dir.file("save.db")});
+    EXPECT_EQ(missing.code, 1) << missing.output;
+    EXPECT_NE(missing.output.find("cannot read the level file"), std::string::npos) << missing.output;
 }
 
 TEST(DesktopProgram, AScreenshotThatCannotBeWrittenFailsWithOne) {
