@@ -479,6 +479,16 @@ class GameUI : public ge::Layer, public BubbleHost {
     float m_width = 0;
     float m_height = 0;
 
+    // ---- match, pop and drop (src/board/board_rules*.cpp) ----
+
+    // ---- score, combos and stars (game_ui_score*.cpp) ----
+
+    // ---- special bubbles (src/board/special_rules*.cpp) ----
+
+    // ---- end of level: bonus run and cut-scenes (game_ui_end*.cpp) ----
+
+    // ---- falling bubbles and pots (game_ui_pots*.cpp) ----
+
   private:
     /// Builds one board bubble and enters it; false when the cell was taken.
     bool placeBoardBubble(BallData data);

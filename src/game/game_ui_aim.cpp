@@ -254,15 +254,6 @@ void GameUI::play_wall_sound(int kind) {
 // Placeholders until their subsystems are built; each does the least its caller needs
 // and moves to its subsystem's file then.
 
-void GameUI::check_by_side() {
-    // Board rules: contact, settling and the match.
-}
-
-void GameUI::check_normal() {
-    // Board rules: the fire ball's burning. Until then only the contact point is kept.
-    if (!m_shoot_vt.empty()) m_land_cell = m_shoot_vt.front()->position();
-}
-
 void GameUI::Check_CanSee_bubble_vt() {
     m_CanSee_bubble_vt.clear();
     for (auto& [cell, bubble] : m_bubble_map) {

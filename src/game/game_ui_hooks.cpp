@@ -6,48 +6,6 @@
 
 #include "game/game_ui.h"
 
-// ---- board rules: settle, match, pop and drop ---------------------------------------
-void GameUI::Check_m_erasr_vt() {}      // filled in with the match, pop and drop rules
-void GameUI::check_Drops() {}           // filled in with the match, pop and drop rules
-void GameUI::Check_Side_Vt() {}         // filled in with the exposure search
-void GameUI::dropOneFloor(int row) {    // filled in with the match, pop and drop rules
-    (void)row;
-}
-
-// ---- special bubbles ----------------------------------------------------------------
-void GameUI::updateAllBlack() {}        // filled in with the dimming overlays of the effects
-void GameUI::open_cloud() {}            // filled in with the cloud cover
-void GameUI::virusShot() {}             // filled in with the virus spread
-void GameUI::Check_ThreeEye() {}        // filled in with the three-eyed monsters
-void GameUI::change_DiscolorType() {}   // filled in with the colour-shifting sea-horses
-void GameUI::updateThreeEyeVisible() {} // filled in with the three-eyed monsters
-
-// ---- pots and physics ---------------------------------------------------------------
-void GameUI::initPots() {}              // filled in with the physics world and pots (init_world, init_pat)
-void GameUI::check_drop_into() {}       // filled in with the pot arrivals
-void GameUI::updateBoxSprite(float dt) { // filled in with the physics step
-    (void)dt;
-}
-bool GameUI::hasFallingBodies() {       // filled in with the physics world's body list
-    return false;
-}
-void GameUI::Unite_Fall_ball() {}       // filled in with the merge of detached bubbles
-void GameUI::AfterUnite_Fall_ball() {}  // filled in with the merge of detached bubbles
-void GameUI::showFallingCount() {}      // filled in with the pot panel's counter
-void GameUI::stopPotShake() {}          // filled in with the pots' hot phase
-
-// ---- score, combos and stars --------------------------------------------------------
-void GameUI::initTopBar() {}            // filled in with the top bar (level number, header)
-void GameUI::updateStarBar() {}         // filled in with the star bar
-void GameUI::showTargetProgress(int now, int target) { // filled in with the top bar's target label
-    (void)now;
-    (void)target;
-}
-void GameUI::topTargetDone() {}         // filled in with the top bar's target-done flag
-void GameUI::limit_comb() {}            // filled in with the combo rules
-void GameUI::comb() {}                  // filled in with the combo rules
-void GameUI::comb_false() {}            // filled in with the combo rules
-
 // ---- wheel mode ---------------------------------------------------------------------
 void GameUI::init_ghost() {}            // filled in with the wheel and its ghost
 void GameUI::ghostHit() {}              // filled in with the wheel ghost ("shouji")
@@ -80,15 +38,6 @@ void GameUI::back_use_item_ball() {}    // filled in with the booster bar
 void GameUI::Check_has_guide() {        // filled in with the booster unlock shows
     Ready_game();
 }
-
-// ---- cut-scenes and the bonus run ---------------------------------------------------
-void GameUI::StartCutscenes() {         // filled in with the opening cut-scene
-    StartCutscenesDone();
-}
-void GameUI::EndCustscenes() {          // filled in with the closing cut-scene
-    EndCutscenesDone();
-}
-void GameUI::shoot_all_balls() {}       // filled in with the bonus run
 
 // ---- pre-level items and magics -----------------------------------------------------
 void GameUI::use_lave() {}              // filled in with the lava item
