@@ -4,6 +4,8 @@
 #include "app/scene_manager.h"
 #include "audio/audio_manager.h"
 #include "data/level_headers.h"
+#include "game/game_ui.h"
+#include "ui/map_ui.h"
 #include "engine/graph/stage.h"
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
@@ -55,6 +57,10 @@ void AppManager::appStart() {
     UDManager::getInstance();
     DataManager::getInstance();
     LevelHeaders::createInstance();
+    // The curtain builds the map (4) and the level (7) by identifier; registering here,
+    // not from static initialisers, keeps them in a program linked from the static library.
+    MapUI::registerScene();
+    GameUI::registerScene();
 }
 
 void AppManager::appEnd() {

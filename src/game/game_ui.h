@@ -40,10 +40,12 @@
 #include "engine/graph/stage.h"
 #include "engine/input/input.h"
 #include "engine/rig/rig.h"
+#include "game/game_box2d.h"
+#include "game/pots_host.h"
 
 class GuideLineNode;
 
-class GameUI : public ge::Layer, public BubbleHost {
+class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
   public:
     /// Board key: (column, row); row 0 is the top row of the level, row -1 the ceiling.
     using Cell = std::pair<int, int>;
@@ -458,7 +460,7 @@ class GameUI : public ge::Layer, public BubbleHost {
 
     // ---- owned child nodes --------------------------------------------------------
     ge::Shared<GuideLineNode> m_guideLine;
-    ge::Shared<ge::Element> m_box2d;
+    ge::Shared<GameBox2d> m_box2d;
     ge::Shared<ge::Element> m_batControl;
     ge::Shared<ge::Element> m_setUI;
     ge::Shared<ge::Element> m_shootUI;
@@ -480,14 +482,252 @@ class GameUI : public ge::Layer, public BubbleHost {
     float m_height = 0;
 
     // ---- match, pop and drop (src/board/board_rules*.cpp) ----
+    // Contact, settling, landing and the exposure search (board_rules.cpp; check_by_side
+    // and check_normal are declared with the aiming above).
+    /// Settles the shot on the free ring-one cell of `touched` whose pixel point is nearest
+    /// to `point` (bubble-layer space); ties keep the earlier cell. `a` and `b` are not
+    /// used. False (nothing changed) when `touched` has no free neighbour.
+    bool Straighten_pos(const ge::Shared<Bubble>& touched, float a, float b, ge::Pt2 point);
+    /// The landing's effects on the neighbours of the settled shot; returns 0.
+    int check_ball_around();
+    /// Exposure search, first layer: the cells above `cells` (GetRoundPosSideVt).
+    std::vector<Cell> check_first_layer(const std::vector<Cell>& cells);
+    /// Exposure search, further layers (GetRoundPosVt) until one adds no empty cell.
+    void Check_round_enpty(std::vector<Cell> cells);
+
+    // The match search and the explosions (board_rules_match.cpp).
+    /// One pass of the match search over m_check_vt; runs the next pass, or finishes.
+    void check_pop();
+    /// The frontier is empty: sound, pops, labels and the erase queue (n = m_same_vt).
+    void finish_pop();
+    /// The bomb explosion: every bubble on a ring-one cell of `bomb`.
+    void pop_round(const ge::Shared<Bubble>& bomb);
+
+    // Drops, the hang search, the erase queue and the row operations
+    // (board_rules_drop.cpp).
+    /// Sends one bubble off the board by its type (falls, goes to a bat, explodes, ...).
+    void dropBall(const ge::Shared<Bubble>& bubble);
+    /// The non-boss neighbours of a boss cell leave the board (not for magic or rainbow).
+    void drop_round(const ge::Shared<Bubble>& boss);
+    /// The hang search's passes until the frontier is empty, then the drop of the rest.
+    void check_drop();
+    /// Removes one board entry; returns the next.
+    std::map<Cell, ge::Shared<Bubble>>::iterator EraseBubble(
+        std::map<Cell, ge::Shared<Bubble>>::iterator entry);
+    /// Queues the removal of `bubble` from its cell (it goes only while it is still there).
+    void queueErase(const ge::Shared<Bubble>& bubble);
+    /// The board cell of a bubble as a map key.
+    static Cell cellOf(const Bubble& bubble);
+    /// A cell point as a map key (truncated; values beyond the int range stop at its
+    /// limits).
+    static Cell cellAt(ge::Pt2 cell);
+    /// A board bubble's position in this layer's space (the bubble layer moves and turns).
+    ge::Pt2 boardToLayer(const Bubble& bubble) const;
+
+    // Steps of other subsystems these rules call (do-nothing at the end of
+    // board_rules_drop.cpp until their subsystems fill them).
+    /// Bats: a bat flies in from `from`, or one is upgraded (BatControl::init_bat).
+    void init_bat(ge::Pt2 from);
+    /// Bats: a lone bat leaves from `position` (bubble-layer space).
+    void BatBall_FlyAway(ge::Pt2 position);
+    /// Boss: a shot or the fire ball struck a boss cell; a boss cell is dropped.
+    void hit_boss(const ge::Shared<Bubble>& cell);
+    void dropboss(const ge::Shared<Bubble>& cell);
+    /// Rescue: the cage of the animal holding one of `cells` shakes.
+    void Animal_move(const BubbleList& cells);
+    /// Rescue: the animal of this cell has been freed (its cells may fall).
+    bool isAnimalFreed(const Bubble& cell);
+    /// Wheel: the shot landed; the wheel turns by the signed angle from the shot's
+    /// flight to the centre, `hit` being the touched bubble's position in the layer.
+    void ghost_rotary(float angle, ge::Pt2 hit);
+
+    /// Delay step of the score labels of explosions and row clears.
+    float m_pop_interval = 0.04f;
+    /// The fire ball of this flight already struck a boss (one hit per shot).
+    bool m_normal_done = false;
+    /// The fire ball m_normal_done belongs to.
+    ge::Shared<Bubble> m_normal_shot;
 
     // ---- score, combos and stars (game_ui_score*.cpp) ----
+    /// The only way points enter the score; points <= 0 are ignored. Pulses the top bar's
+    /// score and re-tests the star bar (at most one new star per call).
+    void addScore(int points);
+    /// A floating label of `points` near `position` (layer space) that flies to the score
+    /// after `delay`; the points count at once. `kind` and `flag` are kept for callers.
+    void show_add_score(int kind, ge::Pt2 position, int points, float delay, bool flag);
+    /// Hides `label`, then shows it after `delay` and flies it to the score; it leaves its
+    /// parent at the end, which frees it for its pool.
+    void scoreAni(float delay, ge::Element* label);
+    /// The first free label of pool 0, 1 or 2 (no parent), or a new one appended to that
+    /// pool; null for any other pool. The caller adds it to a parent.
+    ge::FontLabel* freePoolLabel(int pool);
+    /// The first free light beam of pool 4, or a new one appended to it.
+    ge::Rig* freePoolSplash();
+    /// The group effect of `count` bubbles worth `points`, shown at m_pop_pos (plus the
+    /// bubble layer's position) with z-order 22; returns the container "doud_node".
+    ge::Element* Comb_effect(int count, int points);
+    /// Shows banner 0 (double score) or 1..4 (combo levels) at the screen centre; its end
+    /// frees the banner slot. Any other tag shows nothing.
+    void show_comb_by_tag(int tag);
+    /// Star k (1..3) earned: the star show flies to marker k - 1.
+    void collect_star(int k);
+    /// The star show reached its marker.
+    void collect_star_end(ge::Element* node);
+    /// Classic mode: a roof star flies from `position` (layer space) to the mode icon.
+    void show_topStarFly(ge::Pt2 position);
+    /// A flight reached the mode icon: its glow, and `node` leaves.
+    void collect_light(ge::Element* node);
+    // A step of another subsystem the combo calls (placeholder in game_ui_hooks_score.cpp).
+    /// Bats: the two oldest bats leave after a shot that popped nothing.
+    void batsComboBroken();
+
+    int m_bar_score = 0;               ///< target percentage (0..100) of the star bar
+    std::vector<int> m_comb_tag_vt;    ///< banners waiting: 0 double score, 1..4 combo levels
+    bool m_comb_free = true;           ///< no banner is showing
+    bool m_is_shake = false;           ///< the score label's pulse is running
+    bool m_double_score = false;       ///< hot phase: pot scores are doubled
+    /// The top bar (a GameTopUI, child of m_topUI; built by initTopBar); null before.
+    ge::Shared<ge::Element> m_topBar;
+    /// m_topBar as its class (null before initTopBar).
+    class GameTopUI* topBar() const;
 
     // ---- special bubbles (src/board/special_rules*.cpp) ----
+    // Clouds, black holes, sea-horses (special_rules.cpp).
+    /// Removes the clouds of the bubbles on the ring-one cells of `cell` (the erase queue
+    /// calls it for every cell that leaves the board).
+    void clearRound_cloud(Cell cell);
+    /// The shot touched `hole`: when the hole is a BLACK_HOLE and the shot is neither
+    /// lava nor magic, the hole swallows it (the shot ends inside the hole, life 0) and
+    /// is hurt, once or three times for a rainbow; a hole without life left dies and is
+    /// queued, otherwise it pulls at its rings. False (nothing done) when not swallowed.
+    bool Black_hole_swallow(const ge::Shared<Bubble>& shot, const ge::Shared<Bubble>& hole);
+    /// The pull of a hole at `cell` (`position` in the layer) on the bubbles of its ring
+    /// two, ring one, then ring three; other black holes do not move.
+    void Black_hole(ge::Pt2 cell, ge::Pt2 position);
+    // change_DiscolorType() (declared above): every visible bubble with a sea-horse
+    // moves on to another colour of m_color_vt.
+
+    // Row clears and the dimming (special_rules_rows.cpp).
+    /// Clears `row` (lightning, or magic when `magic`) on a timed node tagged with the
+    /// row: dim on, white flash, clearOneFloor, 1.2 s, dim off. Sets m_effect_busy.
+    void Deley_Light_or_magic(int row, bool magic);
+    // updateAllBlack() (declared above), per frame: m_black_0 while a row effect runs
+    // (m_black_count >= 1; at the end m_effect_busy is cleared), m_black_1 while a
+    // cut-scene runs.
+    /// The row effects in the bubble layer, each removed when its movement ends.
+    void Lighting_effect(int row);
+    void Magic_effect(int row);
+    void LightingDie_effect();
+
+    // Lava, zombies and three-eyed monsters (special_rules_monsters.cpp).
+    /// One lava spread step from m_lava_ball (the landing sets m_lava_flag to 1 first).
+    void check_lavapop();
+    /// The lava bubbles of this shot, last first, go to the pots (m_fall_vt).
+    void deley_drop_lava();
+    // virusShot() (declared above): after the shot, an infected shot on the board
+    // becomes a zombie and the zombie group around it is searched (Check_Zombie).
+    /// One pass of the zombie search over m_check_vt; five zombies or more explode.
+    void Check_Zombie();
+    // Check_ThreeEye() (declared above): after an ordinary shot every awake monster
+    // counts it; each third shot it fires and three bubbles are added around the board.
+    /// Adds the owed m_addGame_count bubbles on free cells around `cells`, then around the
+    /// cells just filled; a pass that fills nothing drops what is still owed.
+    void Add_Game_ball(std::vector<Cell> cells);
+    /// Before play: each monster is awake when its row is visible (always in wheel mode).
+    void initThreeEyeAwake();
+    // updateThreeEyeVisible() (declared above): after each shot a monster whose row is
+    // no longer visible falls asleep for good. open_cloud() (declared above) does
+    // nothing: clouds come with their bubbles and need no opening step.
+    /// Classic mode, a bubble of row 0 leaving the board: the roof star of its column
+    /// flies (show_topStarFly).
+    void sendRoofStar(const Bubble& bubble);
+
+    // Steps of the match rules used here (defined with those rules, board_rules*.cpp).
+    /// Clears one row: its bubbles pop, items drop.
+    void clearOneFloor(int row, bool magic);
+    /// `point` is a ring-one cell of an anchor of m_top_vt.
+    bool m_check_besideTarget(ge::Pt2 point);
+
+    ge::Shared<Bubble> m_lava_ball;  ///< the bubble from which lava spreads next
+    int m_lava_times = 0;            ///< lava spread steps taken by this shot
+    int m_lava_flag = 0;             ///< next lava conversion number (1..3)
+    int m_addGame_count = 0;         ///< bubbles the monsters still owe
+    int m_black_count = 0;           ///< running dims; m_black_0 shows while above 0
 
     // ---- end of level: bonus run and cut-scenes (game_ui_end*.cpp) ----
+    // StartCutscenes(), EndCustscenes() and shoot_all_balls() (declared above) are
+    // defined there too.
+    /// Node name of a running opening or closing cut-scene.
+    static constexpr const char* kCutsceneName = "CustscenesAnimatiom";
+    /// Armature, file and scale of one cut-scene.
+    struct CutsceneArt {
+        const char* armature;
+        const char* file;
+        float scale;
+    };
+    /// The opening cut-scene of a level mode (classic for any mode outside 0..3).
+    static CutsceneArt openingCutscene(int mode);
+    /// The witch's scale for her drawn height to be 0.4730769 x 0.8125 x the screen
+    /// height; 1 when either height is not positive.
+    static float witchScale(float contentHeight, float screenHeight);
+    /// The opening cut-scene ended (once): the level start goes on (StartCutscenesDone).
+    void StartCutscenes_end(ge::Rig* animation, ge::MovementEvent event, const std::string& movement);
+    /// The closing cut-scene ended (once): the win or lose hand-over on the next tick.
+    void EndCutscenes_end(ge::Rig* animation, ge::MovementEvent event, const std::string& movement);
+    /// The launcher's bonus light "shoot_light".
+    void shoot_allBall_light();
+    /// One step of the bonus run: the front bubble is fired and thrown into the pots.
+    void shoot_allBall(ge::Element* node);
+    /// End of one bonus run: another run while bubbles remain, else the counter shows 0.
+    void has_shoot_all_balls(ge::Element* node);
+    /// The witch's handlers: a "shengli" loop ends -> "chongci"; "chongci" completes ->
+    /// the success cut-scene; "shoot" completes -> "none".
+    void animationEvent_after_shengli(ge::Rig* witch, ge::MovementEvent event, const std::string& movement);
+    void animationEvent_after_chongci(ge::Rig* witch, ge::MovementEvent event, const std::string& movement);
+    void animationEvent_witch(ge::Rig* witch, ge::MovementEvent event, const std::string& movement);
+    /// One firework sound of the success closing.
+    void Firework(ge::Element* node);
+    /// Pots: a bonus bubble leaves its flight for the physics world (placeholder in
+    /// game_ui_end.cpp until the pots define it).
+    void dropBall_last(ge::Element* node);
+    /// Bonus bubbles fired so far; held for the level's life like every bubble it made.
+    BubbleList m_bonus_vt;
 
     // ---- falling bubbles and pots (game_ui_pots*.cpp) ----
+    // The physics world `m_box2d` (a GameBox2d, made in the constructor) and the two pot
+    // layers; the turn-loop steps initPots .. stopPotShake above are defined with them.
+    /// Loads the front and back pot layouts into m_potBefore and m_potAfter (plain
+    /// fix-up), adds the pots' anchor nodes and starts the pots' idle animations.
+    void initPotLayers();
+    /// The hot phase on or off (the pots shake and pay double while it is on).
+    void pat_shake(bool on);
+
+    // PotsHost (the level screen as GameBox2d sees it; addScore is the score line's)
+    bool doubleScore() const override { return m_double_score; }
+    void setDoubleScore(bool on) override { m_double_score = on; }
+    std::vector<int>& collect_vt() override { return m_collect_vt; }
+    ge::Element* potsLayer() override { return this; }
+    ge::Element* potBefore() override { return m_potBefore.get(); }
+    ge::Element* potAfter() override { return m_potAfter.get(); }
+    ge::Element* potMouthNode(int pot) override;
+    ge::Element* potScoreNode(int pot) override;
+    std::vector<ge::Shared<ge::FontLabel>>& dropScore_vt() override { return m_dropScore_vt; }
+    std::vector<ge::Shared<ge::Rig>>& water_bw_vt() override { return m_water_bw_vt; }
+    int playingFrames() const override { return m_playing_frames; }
+    void ball_down(ge::Element* bubble) override;
+    void fallenDie(ge::Element* bubble, bool animated) override;
+    void batHit(ge::Element* bat, ge::Element* bubble, int batHits) override;
+    void queueBanner(int tag) override;
+
+    /// A batch of falling bubbles was started; the drop check follows once m_fall_vt is
+    /// empty (AfterUnite_Fall_ball).
+    bool m_fall_merge = false;
+    /// Frames played so far (counted by Unite_Fall_ball, which runs once per playing frame).
+    int m_playing_frames = 0;
+    /// The pots' nodes inside the back layer's layout (splash and beam) and the pots'
+    /// anchors in the back layer itself (score labels), five each once initPots ran.
+    std::vector<ge::Shared<ge::Element>> m_pot_mouths;
+    std::vector<ge::Shared<ge::Element>> m_pot_anchors;
 
   private:
     /// Builds one board bubble and enters it; false when the cell was taken.

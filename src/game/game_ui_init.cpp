@@ -72,8 +72,7 @@ GameUI::GameUI() {
 
     m_guideLine = GuideLineNode::create();
     addChild(m_guideLine);
-    m_box2d = ge::Element::create();
-    m_box2d->setName("GameBox2d");
+    m_box2d = GameBox2d::create(this, ge::App::get().visibleSize());
     addChild(m_box2d);
     m_batControl = ge::Element::create();
     m_batControl->setName("BatControl");
@@ -169,17 +168,18 @@ void GameUI::init_data(int level) {
 void GameUI::initGirlAndCat() {
     ge::Picture* book = ge::Picture::fromName("Book.png");
     book->setPosition(590, 220);
-    addChild(book, 3, "Book");
+    addChild(book, 1, "Book");
 
     ge::Rig* cat = ge::Rig::create("Cat");
     cat->setPosition(590, 275);
-    addChild(cat, 3, "Cat");
+    addChild(cat, 1, "Cat");
     cat->play("Idle");
 
     ge::RigLibrary::get().load("Anis/girl/daiji.ExportJson");
     m_witch = ge::Rig::create("daiji");
+    m_witch->setScale(witchScale(m_witch->size().h, m_height));
     m_witch->setPosition(m_width * 0.1458f, m_height * 0.09375f);
-    addChild(m_witch, 3, "girl");
+    addChild(m_witch, 1, "girl");
     m_witch->play("daiji");
 }
 

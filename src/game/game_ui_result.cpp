@@ -90,12 +90,7 @@ void GameUI::Check_is_gameOver() {
         if (m_witch) {
             m_witch->setMovementHandler(
                 [this](ge::Rig* rig, ge::MovementEvent event, const std::string& movement) {
-                    if (event == ge::MovementEvent::loopComplete && movement == "shengli") {
-                        rig->play("chongci");
-                    } else if (event == ge::MovementEvent::complete && movement == "chongci") {
-                        m_win_end = true;
-                        EndCustscenes();
-                    }
+                    animationEvent_after_shengli(rig, event, movement);
                 });
         }
     }

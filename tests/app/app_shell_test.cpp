@@ -165,11 +165,11 @@ TEST_F(AppShell, LoadingRunsOverSeveralFramesAndWarmsTheMapAtTheTwentyFifthLoad)
     writeLoadingScreen(26);
     int warmUps = 0;
     int warmUpAt = -1;
+    launch();  // the map installs its own warm-up at start: watch it from here on
     LoadPipeline::setMapWarmUp([&](LoadUI*) {
         ++warmUps;
         warmUpAt = LoadPipeline::get().finishedLoads();
     });
-    launch();
     LoadPipeline& p = LoadPipeline::get();
     EXPECT_TRUE(p.isRunning());
     EXPECT_EQ(p.armatureTotal(), 0);  // the tables are read on the next frame
@@ -189,8 +189,8 @@ TEST_F(AppShell, NoWarmUpWithTwentyFourLoadsAndNoLoadsKeepsLoadAni) {
     for (int n : {24, 0}) {
         writeLoadingScreen(n);
         int warmUps = 0;
-        LoadPipeline::setMapWarmUp([&](LoadUI*) { ++warmUps; });
         launch();
+        LoadPipeline::setMapWarmUp([&](LoadUI*) { ++warmUps; });
         harness->seconds(10);
         EXPECT_EQ(warmUps, 0);
         auto* ui = dynamic_cast<LoadUI*>(ge::App::get().runningStage()->childByName("LoadUI"));

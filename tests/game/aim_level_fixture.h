@@ -8,6 +8,7 @@
 
 #include "board/bubble.h"
 #include "data/csv_parser.h"
+#include "engine/app/app.h"
 #include "engine/store/key_store.h"
 #include "engine/testkit/harness.h"
 #include "game/game_ui.h"
@@ -30,7 +31,8 @@ class AimLevelTest : public ::testing::Test {
         dm->setm_propslist(LevelCsvParser::getInstance()->parserCsvText(kLevel));
         ui = GameUI::create();
         h.stage()->addChild(ui);
-        h.seconds(0.5);  // opening done: the turn loop runs
+        // Opening done (scroll and cut-scene): the turn loop runs.
+        ge::App::get().runUntil([this] { return ui->m_playing; }, 600);
         srand48(11);
         ASSERT_TRUE(ui->m_playing);
         ASSERT_TRUE(ui->m_touch_on);

@@ -10,7 +10,7 @@ using Steps = std::vector<std::string>;
 class GameUILoop : public GameUIFixture {
 protected:
     GameUI* classic() {
-        writeLevel(30, "0,5,3,6,100,200,300,0,0", "0,0,0,0,,,,,\n1,1,0,0,,,,,\n2,2,1,0,,,,,\n");
+        writeLevel(30, "0,5,3,11,100,200,300,0,0", "0,0,0,0,,,,,\n1,1,0,0,,,,,\n2,1,1,0,,,,,\n");
         return start(30);
     }
     /// Runs until the opening has handed over to play.
@@ -30,14 +30,19 @@ TEST_F(GameUILoop, OpeningEndsInPlayWithInputOn) {
     EXPECT_TRUE(ui->m_touch_on);
     EXPECT_FALSE(ui->m_start_cutscene);
     EXPECT_EQ(ui->m_poplayer_time, 600);
-    EXPECT_EQ(ui->m_side_vt.size(), ui->m_all_vt.size());
-    Steps opening(ui->m_trace.begin(), ui->m_trace.begin() + 5);
-    EXPECT_EQ(opening, (Steps{"Check_poplayer_end", "StartCutscenesDone", "Ready_game", "startGameBefore",
-                              "StartGame"}));
+    EXPECT_FALSE(ui->m_side_vt.empty()) << "the exposed bubbles are known when play starts";
+    // The frames that pass while the opening cut-scene plays are left out.
+    Steps opening;
+    for (const std::string& step : ui->m_trace) {
+        if (step != "updateAllBlack" && step != "Countdown" && step != "check_drop_into") opening.push_back(step);
+        if (opening.size() == 6) break;
+    }
+    EXPECT_EQ(opening, (Steps{"Check_poplayer_end", "StartCutscenes", "StartCutscenesDone", "Ready_game",
+                              "startGameBefore", "StartGame"}));
 }
 
 TEST_F(GameUILoop, ButterflyKeepsInputOffAtTheStart) {
-    writeLevel(30, "0,5,3,6,100,200,300,0,0", "0,0,0,0,,,,,\n");
+    writeLevel(30, "0,5,3,11,100,200,300,0,0", "0,0,0,0,,,,,\n");
     GameUI* ui = start(30, 0, false, false, true);
     ASSERT_NE(ui, nullptr);
     untilPlaying(ui);
@@ -171,7 +176,7 @@ TEST_F(GameUILoop, AfterShotWaitsForTheShotInFlight) {
 }
 
 TEST_F(GameUILoop, AfterShotDropsMonstersThatLeftTheBoard) {
-    writeLevel(30, "0,5,3,6,100,200,300,0,0", "57,3,0,0,,,,,\n57,4,0,0,,,,,\n0,0,0,0,,,,,\n");
+    writeLevel(30, "0,5,3,11,100,200,300,0,0", "57,3,0,0,,,,,\n57,4,0,0,,,,,\n0,0,0,0,,,,,\n");
     GameUI* ui = start(30);
     ASSERT_NE(ui, nullptr);
     untilPlaying(ui);

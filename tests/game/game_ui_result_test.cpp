@@ -83,7 +83,7 @@ TEST_F(GameUIResult, ReachingTheTargetWinsOnceAndStopsInput) {
 }
 
 TEST_F(GameUIResult, EmptyQueueOffersTheReviveHalfASecondLater) {
-    GameUI* ui = playing("0,2,3,6,100,200,300,0,0", rowZero(8));
+    GameUI* ui = playing("0,2,3,11,100,200,300,0,0", rowZero(8));
     ASSERT_NE(ui, nullptr);
     ui->m_trace_on = true;
     ui->m_shoot_vt.clear();
@@ -100,7 +100,7 @@ TEST_F(GameUIResult, EmptyQueueOffersTheReviveHalfASecondLater) {
 }
 
 TEST_F(GameUIResult, WinInsideTheLoseWindowWins) {
-    GameUI* ui = playing("0,2,3,6,100,200,300,0,0", rowZero(8));
+    GameUI* ui = playing("0,2,3,11,100,200,300,0,0", rowZero(8));
     ASSERT_NE(ui, nullptr);
     ui->m_trace_on = true;
     ui->m_shoot_vt.clear();
@@ -114,9 +114,15 @@ TEST_F(GameUIResult, WinInsideTheLoseWindowWins) {
 
 TEST_F(GameUIResult, BusyEffectsHoldTheLoseCheck) {
     for (bool adding : {true, false}) {
-        GameUI* ui = playing("0,2,3,6,100,200,300,0,0", rowZero(8));
+        GameUI* ui = playing("0,2,3,11,100,200,300,0,0", rowZero(8));
         ASSERT_NE(ui, nullptr);
-        (adding ? ui->m_adding_ball : ui->m_effect_busy) = true;
+        if (adding) {
+            ui->m_adding_ball = true;
+        } else {
+            // A row effect holds the dimming, and with it the busy flag.
+            ui->m_effect_busy = true;
+            ui->m_black_count = 1;
+        }
         ui->m_shoot_vt.clear();
         harness->seconds(1);
         EXPECT_FALSE(ui->m_lose_check);
@@ -126,16 +132,24 @@ TEST_F(GameUIResult, BusyEffectsHoldTheLoseCheck) {
 }
 
 TEST_F(GameUIResult, DeclinedReviveEndsInTheLoseScreenOnce) {
-    GameUI* ui = playing("0,2,3,6,100,200,300,0,0", rowZero(8));
+    GameUI* ui = playing("0,2,3,11,100,200,300,0,0", rowZero(8));
     ASSERT_NE(ui, nullptr);
     ui->m_trace_on = true;
     BubbleNum counts{1, 2, 3, 4, 5};
     ui->cancle_revive(counts);
     EXPECT_FALSE(ui->m_win_end);
     EXPECT_EQ(ui->m_bubbleNum.violet, 5);
-    EXPECT_TRUE(ui->m_gameOver_shown);
+    // The failure cut-scene plays first.
+    ASSERT_TRUE(ge::App::get().runUntil([ui] { return ui->m_gameOver_shown; }, 600));
     EXPECT_FALSE(ui->m_playing);
-    EXPECT_EQ(ui->m_trace, (Steps{"cancle_revive", "EndCutscenesDone", "show_gameover"}));
+    Steps closing;
+    for (const std::string& step : ui->m_trace) {
+        if (step == "cancle_revive" || step == "EndCustscenes" || step == "EndCutscenesDone" ||
+            step == "show_gameover") {
+            closing.push_back(step);
+        }
+    }
+    EXPECT_EQ(closing, (Steps{"cancle_revive", "EndCustscenes", "EndCutscenesDone", "show_gameover"}));
 
     // Once the lose screen is open nothing else opens.
     ui->m_trace.clear();
@@ -147,7 +161,7 @@ TEST_F(GameUIResult, DeclinedReviveEndsInTheLoseScreenOnce) {
 }
 
 TEST_F(GameUIResult, AcceptedReviveClearsTheWin) {
-    GameUI* ui = playing("0,2,3,6,100,200,300,0,0", rowZero(8));
+    GameUI* ui = playing("0,2,3,11,100,200,300,0,0", rowZero(8));
     ASSERT_NE(ui, nullptr);
     ui->m_target_done = true;
     ui->m_lava_count = 7;
@@ -158,7 +172,7 @@ TEST_F(GameUIResult, AcceptedReviveClearsTheWin) {
 }
 
 TEST_F(GameUIResult, AnyReleasedKeyAsksToExit) {
-    GameUI* ui = playing("0,2,3,6,100,200,300,0,0", rowZero(3));
+    GameUI* ui = playing("0,2,3,11,100,200,300,0,0", rowZero(3));
     ASSERT_NE(ui, nullptr);
     PlatformManager::GetInstance()->clearCalls();
     harness->releaseKey(ge::KeyCode::space);
@@ -168,7 +182,7 @@ TEST_F(GameUIResult, AnyReleasedKeyAsksToExit) {
 }
 
 TEST_F(GameUIResult, TeardownReleasesEveryBubble) {
-    writeLevel(30, "0,6,3,6,100,200,300,0,0", rowZero(9) + "57,3,1,0,,,,,\n63,4,1,0,,,,,\n");
+    writeLevel(30, "0,6,3,11,100,200,300,0,0", rowZero(9) + "57,3,1,0,,,,,\n63,4,1,0,,,,,\n");
     std::vector<ge::Weak<Bubble>> made;
     {
         GameUI* ui = start(30);

@@ -26,7 +26,7 @@ std::string column(int rows) {
 class GameUIScroll : public GameUIFixture {};
 
 TEST_F(GameUIScroll, DeepBoardScrollsAtSixHundredPixelsPerSecond) {
-    writeLevel(30, "0,5,3,6,100,200,300,0,0", column(14));
+    writeLevel(30, "0,5,3,11,100,200,300,0,0", column(14));
     GameUI* ui = start(30);
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(ge::App::get().runUntil([ui] { return ui->m_playing; }, 900));
@@ -57,7 +57,7 @@ TEST_F(GameUIScroll, DeepBoardScrollsAtSixHundredPixelsPerSecond) {
 }
 
 TEST_F(GameUIScroll, ScrollTimeAndItsOpeningPause) {
-    writeLevel(30, "0,5,3,6,100,200,300,0,0", column(20));
+    writeLevel(30, "0,5,3,11,100,200,300,0,0", column(20));
     GameUI* ui = start(30);
     ASSERT_NE(ui, nullptr);
     // Built, not yet scrolled: the layer still hangs at its start.
@@ -72,12 +72,13 @@ TEST_F(GameUIScroll, ScrollTimeAndItsOpeningPause) {
 }
 
 TEST_F(GameUIScroll, FireRainStartHasNoOpeningScrollAndScrollsFirstAt650) {
-    writeLevel(30, "0,5,3,6,100,200,300,0,0", column(20));
+    writeLevel(30, "0,5,3,11,100,200,300,0,0", column(20));
     GameUI* ui = start(30, 2);
     ASSERT_NE(ui, nullptr);
     EXPECT_TRUE(ui->m_pre_sparks);
     EXPECT_EQ(ui->m_poplayer_time, 600) << "no fast opening scroll";
-    EXPECT_TRUE(ui->m_poplayer_done) << "the start order's scroll was the first one";
+    // The start order's scroll (after the opening cut-scene) is the first one.
+    EXPECT_TRUE(ge::App::get().runUntil([ui] { return ui->m_poplayer_done; }, 600));
     // The rule itself, from a fresh start of the layer.
     ui->m_bubble_layer->stopAllActions();
     ui->m_poplayer_done = false;
