@@ -52,9 +52,34 @@ def hand_made():
             colour = 0 if abs(c - centre) <= r * 0.5 + 0.5 else 1 + (r + c) % 3
             b.append((colour, c, r, 0))
     write(11, (0, 35, 4, 11, 3000, 6000, 9000, 0, 0), b, "Level 11: the cauldron")
-    # 20: columns of colour.
+    # 20: columns of colour, with a bomb and a lightning bubble to find.
     b = [((c // 2) % 4, c, r, 0) for r in range(7) for c in range(row_length(r))]
+    b = [(58 if (c, r) == (5, 4) else 52 if (c, r) == (2, 5) else t, c, r, a) for (t, c, r, a) in b]
     write(20, (0, 40, 4, 11, 4000, 8000, 12000, 0, 0), b, "Level 20: pillars")
+
+
+# Special bubbles sprinkled from level 6 on, the gentler ones first.
+SPECIALS = [
+    (6, 58),   # bomb
+    (7, 52),   # lightning: clears its row
+    (9, 56),   # a colour under a cloud
+    (12, 5),   # lava
+    (14, 64),  # colour-shifting sea-horse
+    (16, 54),  # black hole
+    (18, 62),  # virus
+]
+
+
+def sprinkle(rnd, level, bubbles, rows):
+    kinds = [code for first, code in SPECIALS if level >= first]
+    if not kinds:
+        return bubbles
+    count = min(1 + (level - 6) // 8, 4)
+    cells = [i for i, (_, c, r, _) in enumerate(bubbles) if 1 <= r < rows]
+    for i in rnd.sample(cells, min(count, len(cells))):
+        _, c, r, a = bubbles[i]
+        bubbles[i] = (rnd.choice(kinds), c, r, a)
+    return bubbles
 
 
 def generated(level):
@@ -73,6 +98,7 @@ def generated(level):
                 if c + k < n:
                     bubbles.append((colour, c + k, r, 0))
             c += run
+    bubbles = sprinkle(rnd, level, bubbles, rows)
     star1 = 1000 * rows
     header = (0, shots, colours, 11, star1, star1 * 2, star1 * 3, 0, 0)
     write(level, header, bubbles, "Level %d" % level)
