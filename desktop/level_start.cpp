@@ -54,3 +54,41 @@ void ShotDriver::beforeTick() {
     waitingForShot_ = true;
     std::printf("hexbrew: shot %zu aimed (%g, %g)\n", next_, static_cast<double>(dx), static_cast<double>(dy));
 }
+
+bool LevelWatch::open(const Options& o, std::string& error) {
+    if (!o.trace.empty()) {
+        file_.open(o.trace, std::ios::out | std::ios::trunc);
+        if (!file_) {
+            error = "cannot write the trace file \"" + o.trace + "\"";
+            return false;
+        }
+        recorder_ = std::make_unique<TraceRecorder>(file_, o.seed);
+    }
+    if (o.bot) bot_ = std::make_unique<Bot>();
+    return true;
+}
+
+void LevelWatch::beforeTick() {
+    ge::Stage* stage = ge::App::get().runningStage();
+    auto* ui = stage ? stage->childByTagAs<GameUI>(GameUI::kTag) : nullptr;
+    if (ui != watched_) {
+        // A new level screen (or none): the observers follow it. The old one is gone
+        // with its stage, so there is nothing to detach from.
+        watched_ = ui;
+        if (ui && recorder_) ui->addObserver(recorder_.get());
+        if (ui && bot_) ui->addObserver(bot_.get());
+    }
+    if (!ui) return;
+    score_ = ui->m_score;
+    stars_ = ui->m_star_num;
+    if (bot_) bot_->beforeTick(*ui);
+}
+
+std::string LevelWatch::report(long level) const {
+    const char* outcome = !bot_ || !bot_->finished() ? "unfinished" : bot_->won() ? "won" : "lost";
+    char line[160];
+    std::snprintf(line, sizeof line, "level %ld %s score %d stars %d shots %d", level, outcome,
+                  done() ? bot_->score() : score_, done() ? bot_->stars() : stars_,
+                  bot_ ? bot_->shotsFired() : 0);
+    return line;
+}

@@ -2,9 +2,14 @@
 // Starting straight into a level (--level, --level-file) and driving it with a list of
 // aim directions (--shots).
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "game/bot.h"
+#include "game/trace_recorder.h"
 
 struct Options;
 
@@ -14,6 +19,7 @@ struct Options;
 namespace ge {
 class Stage;
 }
+class GameUI;
 ge::Stage* makeLevelStage(const Options& o, std::string& error);
 
 /// Aims the scripted shots one after another: before each tick, when the level accepts a
@@ -30,4 +36,30 @@ private:
     std::vector<std::pair<float, float>> shots_;
     std::size_t next_ = 0;
     bool waitingForShot_ = false;
+};
+
+/// The bot (--bot) and the trace (--trace) of a level started directly.
+class LevelWatch {
+public:
+    /// Opens the trace file. False with a message when it cannot be written.
+    bool open(const Options& o, std::string& error);
+    /// Call before each tick: watches the running level (from its first tick on) and
+    /// lets the bot play.
+    void beforeTick();
+    /// The bot saw the level's result.
+    bool done() const { return bot_ && bot_->finished(); }
+    bool botOn() const { return bot_ != nullptr; }
+    /// The bot's line: "level N won|lost score S stars K shots F" ("unfinished" when the
+    /// run stopped before the result).
+    std::string report(long level) const;
+    /// False when writing the trace failed.
+    bool traceGood() const { return !recorder_ || recorder_->good(); }
+
+private:
+    std::ofstream file_;
+    std::unique_ptr<TraceRecorder> recorder_;
+    std::unique_ptr<Bot> bot_;
+    GameUI* watched_ = nullptr;
+    int score_ = 0;
+    int stars_ = 0;
 };

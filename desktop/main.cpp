@@ -34,12 +34,15 @@
 namespace {
 
 constexpr long kDefaultHeadlessFrames = 600;
+/// A bot run stops here if the level never ends (an hour of game time).
+constexpr long kBotFrameLimit = 216000;
 constexpr ge::Extent kFrame{622, 1280};   // the desktop's screen, in pixels
 constexpr ge::Extent kDesign{720, 1280};  // the game's design resolution
 constexpr float kZoom = 0.6f;             // window pixels per frame pixel
 
 const Options* g_options = nullptr;
 std::unique_ptr<ShotDriver> g_shots;
+std::unique_ptr<LevelWatch> g_watch;
 
 /// What the program shows: the game, started as the platform starts it (the
 /// application object fixes the screen class and runs the loading screen, or the level
@@ -62,6 +65,14 @@ bool startScene() {
         return false;
     }
     if (!o.shots.empty()) g_shots = std::make_unique<ShotDriver>(o.shots);
+    if (o.bot || !o.trace.empty()) {
+        g_watch = std::make_unique<LevelWatch>();
+        if (!g_watch->open(o, error)) {
+            std::fprintf(stderr, "hexbrew: %s\n", error.c_str());
+            g_watch.reset();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -103,7 +114,8 @@ long runTicks(long frames, const std::vector<ScriptStep>& script) {
     while (ran < frames && !app.quitRequested()) {
         playScript(script, next, ran + 1, injectStep);
         if (g_shots) g_shots->beforeTick();
-        if (app.quitRequested()) break;
+        if (g_watch) g_watch->beforeTick();
+        if (app.quitRequested() || (g_watch && g_watch->done())) break;
         app.tick(ge::App::kTick);
         ++ran;
     }
@@ -124,8 +136,16 @@ void printLabels(const ge::Element* e) {
 
 int runHeadless(const Options& o) {
     if (!startScene()) return 1;
-    long frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
+    long frames = o.frames >= 0 ? o.frames : o.bot ? kBotFrameLimit : kDefaultHeadlessFrames;
     long ran = runTicks(frames, o.script);
+    if (g_watch && !g_watch->traceGood()) {
+        std::fprintf(stderr, "hexbrew: writing the trace file \"%s\" failed\n", o.trace.c_str());
+        return 1;
+    }
+    if (g_watch && g_watch->botOn()) {
+        std::printf("%s\n", g_watch->report(o.level > 0 ? o.level : o.asLevel).c_str());
+        return g_watch->done() ? 0 : 1;
+    }
     std::printf("hexbrew: headless run of %ld frames (%.2f s of game time) ended\n", ran,
                 static_cast<double>(ran) * ge::App::kTick);
     if (!o.script.empty()) printLabels(ge::App::get().runningStage());
@@ -231,9 +251,10 @@ bool runWindow(const Options& o, int& rc) {
     ge::WindowLoopHooks hooks;
     hooks.maxTicks = o.frames;
     std::size_t next = 0;
-    if (!o.script.empty()) {
+    if (!o.script.empty() || g_watch) {
         hooks.beforeTick = [&](long tick) {
             playScript(o.script, next, tick, [&](const ScriptStep& s) { pushStep(s, *window); });
+            if (g_watch) g_watch->beforeTick();
         };
     }
     ge::WindowLoopResult r = ge::runWindowLoop(*window, hooks);
@@ -286,7 +307,7 @@ int main(int argc, char** argv) {
     if (!o.screenshot.empty()) {
         rc = runScreenshot(o);
         done = true;
-    } else if (!o.headless) {
+    } else if (!o.headless && !o.bot) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((display && *display) || (wayland && *wayland))
@@ -309,6 +330,7 @@ int main(int argc, char** argv) {
     app.shutdown();
 #endif
     AppManager::deleteInstance();
+    g_watch.reset();
     ge::KeyStore::installShared(nullptr);
     return rc;
 }

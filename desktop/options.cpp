@@ -37,6 +37,10 @@ const char* usageText() {
            "  --as-level K        ... playing it as level number K (default 1)\n"
            "  --shots LIST        headless: aim shot after shot along \"dx,dy;dx,dy;...\" as soon\n"
            "                      as the level accepts a shot (needs --level or --level-file)\n"
+           "  --bot               headless: the bot plays the level to its result and prints\n"
+           "                      \"level N won|lost score S stars K shots F\" (needs --level)\n"
+           "  --trace FILE        write the level's start, shots and result to FILE as JSON\n"
+           "                      Lines (docs/trace.md; needs --level or --level-file)\n"
            "  --help              show this text\n"
            "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad options.\n";
 }
@@ -123,6 +127,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--shots") {
             if (!value(v)) return false;
             if (!parseShots(v, o.shots, error)) return false;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--trace") {
+            if (!value(v)) return false;
+            if (!*v) {
+                error = "--trace needs a file name";
+                return false;
+            }
+            o.trace = v;
         } else if (a == "--script") {
             if (!value(v)) return false;
             if (!parseScript(v, o.script, error)) return false;
@@ -137,6 +150,22 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (!o.shots.empty() && o.level < 0 && o.levelFile.empty()) {
         error = "--shots needs --level or --level-file";
+        return false;
+    }
+    if (o.bot && o.level < 0 && o.levelFile.empty()) {
+        error = "--bot needs --level N (or --level-file): the bot plays one level, not the map";
+        return false;
+    }
+    if (o.bot && !o.shots.empty()) {
+        error = "--bot and --shots do not go together";
+        return false;
+    }
+    if (o.bot && !o.screenshot.empty()) {
+        error = "--bot does not go with --screenshot";
+        return false;
+    }
+    if (!o.trace.empty() && o.level < 0 && o.levelFile.empty()) {
+        error = "--trace needs --level or --level-file";
         return false;
     }
     if (o.atFrame > 0 && o.screenshot.empty()) {

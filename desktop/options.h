@@ -22,6 +22,8 @@ struct Options {
     std::string levelFile;    // --level-file PATH: play this level file ...
     long asLevel = 1;         // ... as this level number
     std::vector<std::pair<float, float>> shots;  // --shots: aim directions, in order
+    bool bot = false;         // --bot: the bot plays the level to its result
+    std::string trace;        // --trace FILE: the level's trace, as JSON Lines
 };
 
 /// Parses "dx,dy;dx,dy;..." (each a non-zero direction). False with a message on error.

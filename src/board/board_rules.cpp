@@ -108,6 +108,7 @@ void GameUI::check_by_side() {
         touched = c;
     }
     if (!touched) return;
+    notifyTouched(*touched);
 
     // 2. The shot stops.
     m_comb_lock = false;
@@ -135,6 +136,7 @@ void GameUI::check_by_side() {
     shot->removeFromParent(false);
     m_bubble_layer->addChild(shot, 1);
     m_bubble_map.emplace(cellOf(*shot), shot);
+    notifySettled(*shot);
     m_collision_done = true;
 
     // 7. The landing shakes and triggers the neighbours.

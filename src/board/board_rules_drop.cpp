@@ -130,6 +130,7 @@ void GameUI::check_drop() {
         const Bubble& b = *it->second;
         if (!b.m_queued && b.m_type != ROOF && b.m_type != BOSS && b.m_type != HUB && b.m_life != 0) {
             loose.push_back(it->second);
+            notifyDropped(*it->second);
             it = EraseBubble(it);
         } else {
             ++it;
@@ -149,6 +150,7 @@ void GameUI::check_drop() {
 
 std::map<GameUI::Cell, ge::Shared<Bubble>>::iterator GameUI::EraseBubble(
     std::map<Cell, ge::Shared<Bubble>>::iterator entry) {
+    notifyRemoved(entry->first, *entry->second);
     return m_bubble_map.erase(entry);
 }
 

@@ -124,6 +124,7 @@ void GameUI::finish_pop() {
             const int points = k * 10 + 5;
             show_add_score(0, at, points, w, false);
             total += points;
+            notifyPopped(*b);
             queueErase(b);
         }
         // 5. The group's banner.

@@ -207,6 +207,7 @@ void GameUI::Add_Game_ball(std::vector<Cell> cells) {
                 if (m_bubble_layer) m_bubble_layer->addChild(b);
                 b->Deley_show();
                 m_bubble_map[key] = b;
+                notifyAdded(key);
                 m_all_vt.push_back(b);
                 m_side_vt.push_back(b);
                 filled.push_back(key);

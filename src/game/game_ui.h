@@ -25,6 +25,7 @@
 //   game_ui_shooter.cpp     the shooter queue
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "game/pots_host.h"
 
 class GuideLineNode;
+class LevelObserver;
 
 class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
   public:
@@ -728,6 +730,39 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     /// anchors in the back layer itself (score labels), five each once initPots ran.
     std::vector<ge::Shared<ge::Element>> m_pot_mouths;
     std::vector<ge::Shared<ge::Element>> m_pot_anchors;
+
+    // ---- trace and bot hooks (game_ui_trace.cpp) ----
+    /// Observers of the level's shots and result (not owned; an observer must be removed
+    /// before it goes, or outlive the level).
+    void addObserver(LevelObserver* observer);
+    void removeObserver(LevelObserver* observer);
+    /// The turn loop starts (end of StartGame).
+    void notifyPlayStart();
+    /// A shot leaves the launcher along m_touch_pos (shootBubble; the bonus run's bubbles,
+    /// fired after the target, are no shots).
+    void notifyLaunch();
+    /// The flying shot touched `touched` (check_by_side).
+    void notifyTouched(const Bubble& touched);
+    /// The shot took its cell in the board map (check_by_side).
+    void notifySettled(const Bubble& shot);
+    /// The bubble pops with the shot's group; it leaves the map with the erase queue.
+    void notifyPopped(const Bubble& bubble);
+    /// The hang search lets the bubble fall; it leaves the map at once.
+    void notifyDropped(const Bubble& bubble);
+    /// The map entry of `cell` goes (EraseBubble): popped, dropped or else cleared.
+    void notifyRemoved(Cell cell, const Bubble& bubble);
+    /// A bubble other than the shot took `cell` in the map (monsters, bats).
+    void notifyAdded(Cell cell);
+    /// A board bubble moved from one cell to another (gears, the wheel).
+    void notifyMoved(Cell from, Cell to);
+    /// The target is reached (won) or the revive offer opens (lost).
+    void notifyResultDecided(bool won);
+    /// The win or lose hand-over.
+    void notifyResult(bool won);
+    std::vector<LevelObserver*> m_observers;
+    /// Bubbles marked by notifyPopped and notifyDropped, until they leave the map.
+    std::set<const Bubble*> m_trace_popped;
+    std::set<const Bubble*> m_trace_dropped;
 
   private:
     /// Builds one board bubble and enters it; false when the cell was taken.

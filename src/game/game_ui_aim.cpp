@@ -170,6 +170,7 @@ void GameUI::shootBubble() {
         playSound(Algorithm::Check_is_shoot_item(m_shoot_vt.front()->m_type) ? 40 : 1);
         if (m_witch) m_witch->play("xiuxian");
     }
+    notifyLaunch();
     if (!m_shoot_vt.empty()) {
         m_halo_type = -1;
         spendShotItem();

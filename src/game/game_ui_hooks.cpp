@@ -63,16 +63,4 @@ void GameUI::shootPanelDone() {}        // filled in with the shooter panel's do
 // ---- tutorial and windows -----------------------------------------------------------
 void GameUI::tutorialCheck() {}         // filled in with the tutorial
 void GameUI::openPauseUI() {}           // filled in with the pause window (z-order 130)
-void GameUI::openReviveUI(int mode, int now, int target, BubbleNum counts) { // filled in with the revive window (z-order 120)
-    (void)mode;
-    (void)now;
-    (void)target;
-    (void)counts;
-}
-void GameUI::openWinUI(BubbleNum counts) { // filled in with the win window (z-order 120)
-    (void)counts;
-}
-void GameUI::openOverUI(BubbleNum counts) { // filled in with the lose window (z-order 130)
-    (void)counts;
-}
 void GameUI::openOnlineUI() {}          // filled in with the online-reward window (z-order 155)

@@ -60,6 +60,7 @@ void GameUI::StartGame() {
     m_halo_type = -1;
     show_ball();
     m_playing = true;
+    notifyPlayStart();
     runAction(ge::sequence({ge::delay(0.1), ge::call([this] { releaseBat(); }), ge::delay(0.1),
                             ge::call([this] { releaseBat(); })}));
 }

@@ -68,6 +68,7 @@ void GameUI::check_target() {
     m_target_shown = true;
     if (m_levelData.mode != MODE_WHEEL) dropOneFloor(0);
     m_target_done = true;
+    notifyResultDecided(true);
     shootPanelDone();
     m_touch_on = false;
     if (m_shooting && !m_shoot_vt.empty()) {
@@ -111,6 +112,7 @@ void GameUI::loseCheck() {
 void GameUI::show_revive_offer() {
     if (m_gameOver_shown) return;
     trace("show_revive_offer");
+    notifyResultDecided(false);
     BubbleNum counts = Algorithm::GetBubbleNum(m_collect_vt, false);
     openReviveUI(m_levelData.mode, m_target_now, m_levelData.target, counts);
 }
@@ -154,6 +156,7 @@ void GameUI::show_gamewin() {
     PlatformManager::GetInstance()->closeBanner();
     stopPotShake();
     AudioManager::GetInstance()->stopSoundByTag(kPotShakeSound);
+    notifyResult(true);
     openWinUI(Algorithm::GetBubbleNum(m_collect_vt, true));
 }
 
@@ -171,6 +174,7 @@ void GameUI::show_gameover() {
     stopPotShake();
     AudioManager::GetInstance()->stopSoundByTag(kPotShakeSound);
     m_playing = false;
+    notifyResult(false);
     openOverUI(Algorithm::GetBubbleNum(m_collect_vt, true));
 }
 

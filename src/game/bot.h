@@ -1,0 +1,92 @@
+#pragma once
+// The bot: plays a level through the real touch path.
+//
+// For each shot it tries a fan of aim directions. Each direction is traced by the guide
+// tracer over the bubbles a shot can touch; the end bubble and the board give the cell
+// the shot would settle in, and the match and hang searches run on a copy of the board's
+// cells give what would pop and fall. The direction with the best outcome (most bubbles
+// off the board, row 0 counting extra in classic mode) is fired as a touch that begins
+// and ends on the aim line, as a finger would. Nothing in it draws random numbers: for
+// one seed of the game a run is always the same.
+//
+// When the level is lost the bot declines the revive offer.
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "game/trace_recorder.h"
+
+class GameUI;
+
+class Bot : public LevelObserver {
+  public:
+    /// Directions in the fan, evenly spread between kMinAngle and kMaxAngle degrees
+    /// (0 is to the right, 90 straight up).
+    static constexpr int kFan = 60;
+    static constexpr float kMinAngle = 15.0f;
+    static constexpr float kMaxAngle = 165.0f;
+
+    /// What a shot along one direction is predicted to do.
+    struct Outcome {
+        bool lands = false;  ///< the guide ends on a bubble with a free cell beside it
+        Cell landing{0, 0};  ///< the cell the shot would settle in
+        int popped = 0;      ///< bubbles of the matched group (0 when fewer than three)
+        int dropped = 0;     ///< bubbles left hanging from nothing after the pop
+        int rowZero = 0;     ///< of those, bubbles of row 0
+        int sameNeighbours = 0;  ///< board bubbles of the shot's colour beside the landing cell
+        float score = 0;
+    };
+    struct Choice {
+        ge::Pt2 direction{0, 1};
+        Outcome outcome;
+    };
+
+    /// The board as the prediction sees it: cell -> type code (the ceiling included).
+    using Cells = std::map<Cell, int>;
+
+    /// The fan of unit directions, in order of angle.
+    static std::vector<ge::Pt2> fan();
+    /// The match search from `landing` for a shot of `type` on `board` (which holds the
+    /// shot already): the group's cells, the shot first. Rainbow shots take every colour
+    /// group beside them.
+    static std::vector<Cell> matchGroup(const Cells& board, Cell landing, int type);
+    /// The hang search on `board`: the cells no anchor (ceiling, hub, boss) holds up.
+    static std::vector<Cell> hanging(const Cells& board);
+    /// The outcome of a shot of `type` settling at `landing` on `board`, scored.
+    static Outcome evaluate(const Cells& board, Cell landing, int type, bool classic);
+    /// The prediction for one direction on the level's current board.
+    static Outcome predict(GameUI& ui, ge::Pt2 direction);
+    /// The fan for the front bubble, best first (equal scores keep the fan's order).
+    /// Refreshes the list of bubbles a shot can touch, as a touch does.
+    static std::vector<Choice> rank(GameUI& ui);
+    /// The best of rank().
+    static Choice choose(GameUI& ui);
+
+    /// Call before each tick: aims when the level accepts a shot, declines the revive
+    /// offer. Does nothing once the level is over.
+    void beforeTick(GameUI& ui);
+
+    void onLaunch(GameUI& ui, int type, ge::Pt2 aim) override;
+    void onResultDecided(GameUI& ui, bool won) override;
+    void onResult(GameUI& ui, bool won) override;
+
+    bool finished() const { return m_finished; }
+    bool won() const { return m_won; }
+    int shotsFired() const { return m_fired; }
+    /// Score and stars at the hand-over.
+    int score() const { return m_score; }
+    int stars() const { return m_stars; }
+
+  private:
+    bool m_waiting = false;     ///< a touch was injected; waiting for the shot to leave
+    int m_wait_ticks = 0;
+    int m_refused = 0;          ///< touches refused in a row (the next try skips as many)
+    bool m_decline = false;     ///< the revive offer is open
+    bool m_finished = false;
+    bool m_won = false;
+    int m_fired = 0;
+    int m_score = 0;
+    int m_stars = 0;
+};

@@ -1,0 +1,82 @@
+// GameUI: the observers' hooks. The rules call these at the points where the board map
+// changes and where a shot or the level reaches a milestone; each hands the event on to
+// every observer (the trace recorder, the bot).
+
+#include <algorithm>
+#include <vector>
+
+#include "board/bubble.h"
+#include "board/bubble_codes.h"
+#include "game/game_ui.h"
+#include "game/trace_recorder.h"
+
+void GameUI::addObserver(LevelObserver* observer) {
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void GameUI::removeObserver(LevelObserver* observer) {
+    std::erase(m_observers, observer);
+}
+
+void GameUI::notifyPlayStart() {
+    for (LevelObserver* o : std::vector(m_observers)) o->onPlayStart(*this);
+}
+
+void GameUI::notifyLaunch() {
+    // The bonus run fires the queue through the launcher after the target: no shots.
+    if (m_target_done || m_shoot_vt.empty()) return;
+    m_trace_popped.clear();
+    m_trace_dropped.clear();
+    const int type = m_shoot_vt.front()->m_type;
+    for (LevelObserver* o : std::vector(m_observers)) o->onLaunch(*this, type, m_touch_pos);
+}
+
+void GameUI::notifyTouched(const Bubble& touched) {
+    const Cell cell = cellOf(touched);
+    for (LevelObserver* o : std::vector(m_observers)) o->onTouched(*this, cell);
+}
+
+void GameUI::notifySettled(const Bubble& shot) {
+    const Cell cell = cellOf(shot);
+    auto it = m_bubble_map.find(cell);
+    if (it == m_bubble_map.end() || it->second.get() != &shot) return;  // the cell was taken
+    for (LevelObserver* o : std::vector(m_observers)) o->onSettled(*this, cell);
+}
+
+void GameUI::notifyPopped(const Bubble& bubble) {
+    m_trace_popped.insert(&bubble);
+}
+
+void GameUI::notifyDropped(const Bubble& bubble) {
+    m_trace_dropped.insert(&bubble);
+}
+
+void GameUI::notifyRemoved(Cell cell, const Bubble& bubble) {
+    Removal why = Removal::cleared;
+    if (m_trace_dropped.erase(&bubble) != 0) {
+        why = Removal::dropped;
+    } else if (m_trace_popped.erase(&bubble) != 0) {
+        why = Removal::popped;
+    }
+    if (bubble.m_type == ROOF) return;  // the ceiling is not part of the traced board
+    for (LevelObserver* o : std::vector(m_observers)) o->onRemoved(*this, cell, why);
+}
+
+void GameUI::notifyAdded(Cell cell) {
+    auto it = m_bubble_map.find(cell);
+    if (it == m_bubble_map.end() || it->second->m_type == ROOF) return;
+    for (LevelObserver* o : std::vector(m_observers)) o->onAdded(*this, cell);
+}
+
+void GameUI::notifyMoved(Cell from, Cell to) {
+    for (LevelObserver* o : std::vector(m_observers)) o->onMoved(*this, from, to);
+}
+
+void GameUI::notifyResultDecided(bool won) {
+    for (LevelObserver* o : std::vector(m_observers)) o->onResultDecided(*this, won);
+}
+
+void GameUI::notifyResult(bool won) {
+    for (LevelObserver* o : std::vector(m_observers)) o->onResult(*this, won);
+}

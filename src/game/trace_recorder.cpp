@@ -1,0 +1,148 @@
+#include "game/trace_recorder.h"
+
+#include <ostream>
+
+#include "board/bubble.h"
+#include "board/bubble_codes.h"
+#include "engine/app/app.h"
+#include "game/game_ui.h"
+#include "progress/data_manager.h"
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+json cells(const std::vector<LevelObserver::Cell>& list) {
+    json out = json::array();
+    for (const auto& c : list) out.push_back(TraceRecorder::cell(c));
+    return out;
+}
+
+json optionalCell(const std::optional<LevelObserver::Cell>& c) {
+    return c ? TraceRecorder::cell(*c) : json(nullptr);
+}
+
+}  // namespace
+
+TraceRecorder::TraceRecorder(std::ostream& out, std::optional<long> seed) : m_out(out), m_seed(seed) {}
+
+bool TraceRecorder::good() const {
+    return static_cast<bool>(m_out);
+}
+
+json TraceRecorder::boardOf(const GameUI& ui) {
+    json board = json::array();
+    for (const auto& [c, bubble] : ui.m_bubble_map) {
+        if (bubble->m_type == ROOF) continue;
+        board.push_back(json::array({c.first, c.second, bubble->m_type, bubble->m_attach}));
+    }
+    return board;
+}
+
+void TraceRecorder::write(const json& record) {
+    m_out << record.dump() << '\n';
+    m_out.flush();
+}
+
+void TraceRecorder::onPlayStart(GameUI& ui) {
+    if (m_started) return;
+    m_started = true;
+    m_start_tick = ge::App::get().ticks();
+    json queue = json::array();
+    for (const auto& b : ui.m_shoot_vt) queue.push_back(b->m_type);
+    const NormalData& d = ui.m_levelData;
+    write({{"record", "start"},
+           {"level", ui.m_level},
+           {"mode", d.mode},
+           {"seed", m_seed ? json(*m_seed) : json(nullptr)},
+           {"colours", d.colours},
+           {"target", d.target},
+           {"shots", ui.m_shoot_vt.size()},
+           {"star1", d.star1},
+           {"star2", d.star2},
+           {"star3", d.star3},
+           {"bubbleposPY", DataManager::getInstance()->getbubbleposPY()},
+           {"board", boardOf(ui)},
+           {"queue", queue}});
+}
+
+void TraceRecorder::onLaunch(GameUI& ui, int type, ge::Pt2 aim) {
+    if (m_finished) return;
+    flush(ui);
+    Shot s;
+    s.number = ++m_shots;
+    s.type = type;
+    s.aim = aim;
+    m_shot = std::move(s);
+}
+
+void TraceRecorder::onTouched(GameUI& ui, Cell c) {
+    (void)ui;
+    if (m_shot) m_shot->touched = c;
+}
+
+void TraceRecorder::onSettled(GameUI& ui, Cell c) {
+    (void)ui;
+    if (m_shot) m_shot->settled = c;
+}
+
+void TraceRecorder::onRemoved(GameUI& ui, Cell c, Removal why) {
+    (void)ui;
+    if (!m_shot) return;
+    switch (why) {
+        case Removal::popped: m_shot->popped.push_back(c); break;
+        case Removal::cleared: m_shot->cleared.push_back(c); break;
+        case Removal::dropped: m_shot->dropped.push_back(c); break;
+    }
+}
+
+void TraceRecorder::onAdded(GameUI& ui, Cell c) {
+    (void)ui;
+    if (m_shot) m_shot->added.push_back(c);
+}
+
+void TraceRecorder::onMoved(GameUI& ui, Cell from, Cell to) {
+    (void)ui;
+    if (m_shot) m_shot->moved.emplace_back(from, to);
+}
+
+void TraceRecorder::onResultDecided(GameUI& ui, bool won) {
+    (void)won;
+    // A lost level may still be revived: the next launch opens the next shot.
+    flush(ui);
+}
+
+void TraceRecorder::onResult(GameUI& ui, bool won) {
+    if (m_finished) return;
+    flush(ui);
+    m_finished = true;
+    write({{"record", "result"},
+           {"won", won},
+           {"score", ui.m_score},
+           {"stars", ui.m_star_num},
+           {"shots_fired", m_shots},
+           {"frames", ge::App::get().ticks() - m_start_tick}});
+}
+
+void TraceRecorder::flush(GameUI& ui) {
+    if (!m_shot) return;
+    const Shot& s = *m_shot;
+    json moved = json::array();
+    for (const auto& [from, to] : s.moved) moved.push_back(json::array({cell(from), cell(to)}));
+    write({{"record", "shot"},
+           {"shot", s.number},
+           {"bubble", s.type},
+           {"aim", json::array({s.aim.x, s.aim.y})},
+           {"touched", optionalCell(s.touched)},
+           {"settled", optionalCell(s.settled)},
+           {"popped", cells(s.popped)},
+           {"cleared", cells(s.cleared)},
+           {"dropped", cells(s.dropped)},
+           {"added", cells(s.added)},
+           {"moved", moved},
+           {"score", ui.m_score},
+           {"combo", ui.m_comb_num},
+           {"shots_left", ui.m_shoot_vt.size()},
+           {"board", boardOf(ui)}});
+    m_shot.reset();
+}

@@ -1,0 +1,97 @@
+// The desktop program's --bot and --trace: what the options accept and refuse, and what
+// a run prints and writes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "options.h"
+
+namespace {
+
+bool parse(std::vector<std::string> args, Options& o, std::string& error) {
+    args.insert(args.begin(), "hexbrew");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return parseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+#ifdef HEXBREW_PROGRAM
+/// Runs the program; returns its exit status and its standard output.
+int run(const std::string& args, std::string& out) {
+    std::string cmd = std::string(HEXBREW_PROGRAM) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    out.clear();
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
+}  // namespace
+
+TEST(BotOptions, AcceptedAndRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        const char* errorPart;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--level", "3", "--bot"}, true, ""},
+        {{"--level-file", "x.csv", "--bot", "--trace", "t.jsonl"}, true, ""},
+        {{"--headless", "--bot"}, false, "--bot needs --level"},
+        {{"--level", "3", "--bot", "--shots", "0,1"}, false, "--bot and --shots"},
+        {{"--level", "3", "--bot", "--screenshot", "a.png"}, false, "--screenshot"},
+        {{"--trace", "t.jsonl"}, false, "--trace needs --level"},
+        {{"--level", "3", "--trace"}, false, "needs a value"},
+        {{"--level", "3", "--trace", ""}, false, "--trace needs a file name"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] + " " + c.args.back() : c.args[0]);
+        EXPECT_EQ(parse(c.args, o, error), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        }
+    }
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--level", "3", "--bot", "--trace", "t.jsonl"}, o, error));
+    EXPECT_TRUE(o.bot);
+    EXPECT_EQ(o.trace, "t.jsonl");
+}
+
+#ifdef HEXBREW_PROGRAM
+TEST(BotProgram, PrintsOneResultLineAndWritesTheTrace) {
+    const std::string path = "/tmp/hexbrew-bot-program-trace.jsonl";
+    std::string out;
+    ASSERT_EQ(run("--headless --level 2 --seed 5 --bot --trace " + path, out), 0);
+    EXPECT_TRUE(std::regex_match(out, std::regex("level 2 (won|lost) score [0-9]+ stars [0-3] shots [0-9]+\n"))) << out;
+    std::ifstream in(path);
+    std::string line, last;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+        last = line;
+        ++lines;
+    }
+    EXPECT_GE(lines, 3);
+    EXPECT_EQ(nlohmann::json::parse(last)["record"], "result");
+    std::remove(path.c_str());
+}
+
+TEST(BotProgram, BadUseGivesAStatusAndAMessage) {
+    std::string out;
+    EXPECT_EQ(run("--headless --bot", out), 2);
+    EXPECT_EQ(run("--headless --level 1 --frames 5 --trace /nonexistent-dir/trace.jsonl", out), 1);
+}
+#endif
