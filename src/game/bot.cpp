@@ -1,5 +1,7 @@
 #include "game/bot.h"
 
+#include "ui/game_revive_ui.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -236,11 +238,27 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui) {
 
 // ---- playing ------------------------------------------------------------------------
 
+namespace {
+GameReviveUI* findOffer(ge::Element* e) {
+    for (const auto& c : e->children()) {
+        if (auto* offer = dynamic_cast<GameReviveUI*>(c.get()); offer && !offer->isClosed()) return offer;
+        if (GameReviveUI* deeper = findOffer(c.get())) return deeper;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void Bot::beforeTick(GameUI& ui) {
     if (m_finished) return;
     if (m_decline) {
         m_decline = false;
-        ui.cancle_revive(Algorithm::GetBubbleNum(ui.m_collect_vt, false));
+        // Decline as a player would, through the offer's own exit, so the window closes;
+        // without a window on screen, decline on the level directly.
+        if (GameReviveUI* offer = findOffer(&ui)) {
+            offer->onTouchExitBtn();
+        } else {
+            ui.cancle_revive(Algorithm::GetBubbleNum(ui.m_collect_vt, false));
+        }
         return;
     }
     if (m_waiting) {

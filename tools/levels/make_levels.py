@@ -99,8 +99,9 @@ def generated(level):
                     bubbles.append((colour, c + k, r, 0))
             c += run
     bubbles = sprinkle(rnd, level, bubbles, rows)
-    star1 = 1000 * rows
-    header = (0, shots, colours, 11, star1, star1 * 2, star1 * 3, 0, 0)
+    # Star scores a good player reaches: one star for clearing, three for big drops.
+    star1 = 600 * rows
+    header = (0, shots, colours, 11, star1, star1 * 2, star1 * 10 // 3, 0, 0)
     write(level, header, bubbles, "Level %d" % level)
 
 
