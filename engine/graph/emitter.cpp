@@ -98,15 +98,8 @@ Emitter* Emitter::create(const std::string& file) {
 }
 
 bool Emitter::parse(const std::string& text, EmitterConfig& out, std::string* error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = "not a JSON object";
-        return false;
-    }
-    if (!json_read::hasFormat(j, "ge-emitter/1")) {
-        if (error) *error = "format is not ge-emitter/1";
-        return false;
-    }
+    Json j;
+    if (!json_read::openDocument(text, "ge-emitter/1", j, error)) return false;
     try {
         EmitterConfig c;
         auto texture = j.find("texture");

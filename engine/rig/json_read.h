@@ -56,6 +56,21 @@ inline bool hasFormat(const Json& obj, const char* expected) {
     return obj.is_object() && string(obj, "format", f) && f == expected;
 }
 
+/// Parses a whole document of our `format`; false with the reason in `error` when it is
+/// not a JSON object or says another format.
+inline bool openDocument(const std::string& text, const char* format, Json& out, std::string* error) {
+    out = Json::parse(text, nullptr, false);
+    if (out.is_discarded() || !out.is_object()) {
+        if (error) *error = "not a JSON object";
+        return false;
+    }
+    if (!hasFormat(out, format)) {
+        if (error) *error = std::string("format is not ") + format;
+        return false;
+    }
+    return true;
+}
+
 /// A name without a folder sits beside the file that names it.
 inline std::string besideFile(const std::string& file, const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos) return name;

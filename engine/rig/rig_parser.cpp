@@ -213,15 +213,8 @@ int RigArmatureData::boneIndex(const std::string& bone) const {
 
 bool parseRigFile(const std::string& text, const std::string& fileName, RigFileData& out,
                   std::string* error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = "not a JSON object";
-        return false;
-    }
-    if (!json_read::hasFormat(j, "ge-rig/1")) {
-        if (error) *error = "format is not ge-rig/1";
-        return false;
-    }
+    Json j;
+    if (!json_read::openDocument(text, "ge-rig/1", j, error)) return false;
     try {
         RigFileData file;
         float fps = 60;
