@@ -2,6 +2,7 @@
 // otherwise headless on the fixed 1/60 s clock; draws single frames to PNG files.
 // Options and exit codes: docs/command-line.md.
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/app_manager.h"
+#include "game/game_ui.h"
 #include "engine/app/app.h"
 #include "engine/app/demo_scene.h"
 #include "engine/assets/asset_files.h"
@@ -19,6 +21,7 @@
 #include "engine/sound/sound_port.h"
 #include "engine/store/key_store.h"
 #include "level_start.h"
+#include "loop_driver.h"
 #include "options.h"
 #include "script.h"
 
@@ -43,6 +46,7 @@ constexpr float kZoom = 0.6f;             // window pixels per frame pixel
 const Options* g_options = nullptr;
 std::unique_ptr<ShotDriver> g_shots;
 std::unique_ptr<LevelWatch> g_watch;
+std::unique_ptr<LoopDriver> g_loop;  // --bot without --level: the whole loop
 
 /// What the program shows: the game, started as the platform starts it (the
 /// application object fixes the screen class and runs the loading screen, or the level
@@ -56,6 +60,13 @@ bool startScene() {
     }
     if (o.level < 0 && o.levelFile.empty()) {
         AppManager::getInstance()->onCreate();
+        if (o.bot) {
+            LoopDriver::Config config;
+            config.levels = o.levels;
+            config.waitForHearts = o.simClock.has_value();
+            config.seed = o.seed;
+            g_loop = std::make_unique<LoopDriver>(config);
+        }
         return true;
     }
     std::string error;
@@ -115,7 +126,8 @@ long runTicks(long frames, const std::vector<ScriptStep>& script) {
         playScript(script, next, ran + 1, injectStep);
         if (g_shots) g_shots->beforeTick();
         if (g_watch) g_watch->beforeTick();
-        if (app.quitRequested() || (g_watch && g_watch->done())) break;
+        if (g_loop) g_loop->beforeTick();
+        if (app.quitRequested() || (g_watch && g_watch->done()) || (g_loop && g_loop->finished())) break;
         app.tick(ge::App::kTick);
         ++ran;
     }
@@ -134,10 +146,36 @@ void printLabels(const ge::Element* e) {
     for (const auto& c : e->children()) printLabels(c.get());
 }
 
+/// Plain `hexbrew` on a machine without a display: the bot shows the game's loop for
+/// three levels on a clock that follows the frames from now.
+void showBotLoop(Options& o) {
+    o.bot = true;
+    o.headless = true;
+    o.levels = 3;
+    o.simClock = static_cast<long>(ge::WallClock::now());
+    ge::WallClock::followTicks(*o.simClock);
+    std::printf("hexbrew: no display found, the bot plays headless "
+                "(--bot --levels 3 --sim-clock %ld)\n", *o.simClock);
+}
+
 int runHeadless(const Options& o) {
     if (!startScene()) return 1;
-    long frames = o.frames >= 0 ? o.frames : o.bot ? kBotFrameLimit : kDefaultHeadlessFrames;
+    long frames = o.frames >= 0 ? o.frames
+                  : g_loop      ? LONG_MAX
+                  : o.bot       ? kBotFrameLimit
+                                : kDefaultHeadlessFrames;
     long ran = runTicks(frames, o.script);
+    if (g_loop) {
+        if (g_loop->failed()) {
+            std::fprintf(stderr, "hexbrew: the bot stopped after %ld levels: %s\n", g_loop->levelsPlayed(),
+                         g_loop->failure().c_str());
+            return 1;
+        }
+        std::printf("hexbrew: the bot played %ld levels (%ld won) in %ld frames\n", g_loop->levelsPlayed(),
+                    g_loop->levelsWon(), ran);
+        // Stopped by --frames before the levels asked for: not done.
+        return g_loop->finished() || o.levels < 0 ? 0 : 1;
+    }
     if (g_watch && !g_watch->traceGood()) {
         std::fprintf(stderr, "hexbrew: writing the trace file \"%s\" failed\n", o.trace.c_str());
         return 1;
@@ -289,8 +327,12 @@ int main(int argc, char** argv) {
     g_options = &o;
     long seed = o.seed ? *o.seed : ge::timeSeed();
     ge::seedRandom(seed);
+    // Every level screen seeds the generator when it is built: with --seed it takes the
+    // given seed, so a whole run can be replayed; without, the time as usual.
+    if (o.seed) GameUI::setRandomSeed(*o.seed);
     setUpAssets(o);
     ge::KeyStore::installShared(ge::KeyStore::open(o.save.empty() ? ge::KeyStore::defaultPath() : o.save));
+    if (o.simClock) ge::WallClock::followTicks(*o.simClock);
 
     ge::App& app = ge::App::get();
     app.setFrameSize(kFrame);
@@ -312,6 +354,8 @@ int main(int argc, char** argv) {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((display && *display) || (wayland && *wayland))
             done = runWindow(o, rc);
+        else if (argc == 1)
+            showBotLoop(o);
         else
             std::printf("hexbrew: no display found, running headless\n");
     }
@@ -324,13 +368,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hexbrew: screenshots need the SDL backend, which is not built\n");
         rc = 1;
     } else {
-        if (!o.headless) std::printf("hexbrew: window support is not built, running headless\n");
+        if (argc == 1)
+            showBotLoop(o);
+        else if (!o.headless)
+            std::printf("hexbrew: window support is not built, running headless\n");
         rc = runHeadless(o);
     }
     app.shutdown();
 #endif
     AppManager::deleteInstance();
     g_watch.reset();
+    g_loop.reset();
     ge::KeyStore::installShared(nullptr);
     return rc;
 }

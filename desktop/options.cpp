@@ -38,7 +38,12 @@ const char* usageText() {
            "  --shots LIST        headless: aim shot after shot along \"dx,dy;dx,dy;...\" as soon\n"
            "                      as the level accepts a shot (needs --level or --level-file)\n"
            "  --bot               headless: the bot plays the level to its result and prints\n"
-           "                      \"level N won|lost score S stars K shots F\" (needs --level)\n"
+           "                      \"level N won|lost score S stars K shots F\"; without --level\n"
+           "                      it plays the whole loop from the title: map, start dialog,\n"
+           "                      level, result screen, next level, one such line per level\n"
+           "  --levels N          with --bot and no --level: stop after N levels (default: never)\n"
+           "  --sim-clock START   the device clock (hearts, timers, days) starts at START seconds\n"
+           "                      since the epoch and follows the frames instead of real time\n"
            "  --trace FILE        write the level's start, shots and result to FILE as JSON\n"
            "                      Lines (docs/trace.md; needs --level or --level-file)\n"
            "  --help              show this text\n"
@@ -129,6 +134,21 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!parseShots(v, o.shots, error)) return false;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--levels") {
+            if (!value(v)) return false;
+            if (!parseLong(v, 1, n)) {
+                error = std::string("--levels needs a whole number of 1 or more, not \"") + v + "\"";
+                return false;
+            }
+            o.levels = n;
+        } else if (a == "--sim-clock") {
+            if (!value(v)) return false;
+            if (!parseLong(v, 0, n)) {
+                error = std::string("--sim-clock needs a start time in whole seconds since the epoch "
+                                    "(0 or more), not \"") + v + "\"";
+                return false;
+            }
+            o.simClock = n;
         } else if (a == "--trace") {
             if (!value(v)) return false;
             if (!*v) {
@@ -152,8 +172,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--shots needs --level or --level-file";
         return false;
     }
-    if (o.bot && o.level < 0 && o.levelFile.empty()) {
-        error = "--bot needs --level N (or --level-file): the bot plays one level, not the map";
+    if (o.levels > 0 && (!o.bot || o.level > 0 || !o.levelFile.empty())) {
+        error = "--levels needs --bot without --level or --level-file (the bot's whole loop)";
         return false;
     }
     if (o.bot && !o.shots.empty()) {

@@ -24,6 +24,8 @@ struct Options {
     std::vector<std::pair<float, float>> shots;  // --shots: aim directions, in order
     bool bot = false;         // --bot: the bot plays the level to its result
     std::string trace;        // --trace FILE: the level's trace, as JSON Lines
+    long levels = -1;         // --levels N: the bot's loop stops after N levels (-1: never)
+    std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames
 };
 
 /// Parses "dx,dy;dx,dy;..." (each a non-zero direction). False with a message on error.

@@ -47,7 +47,8 @@ TEST(BotOptions, AcceptedAndRefused) {
     const std::vector<Case> cases = {
         {{"--headless", "--level", "3", "--bot"}, true, ""},
         {{"--level-file", "x.csv", "--bot", "--trace", "t.jsonl"}, true, ""},
-        {{"--headless", "--bot"}, false, "--bot needs --level"},
+        {{"--headless", "--bot"}, true, ""},  // the whole loop, from the title
+        {{"--levels", "3"}, false, "--levels needs --bot"},
         {{"--level", "3", "--bot", "--shots", "0,1"}, false, "--bot and --shots"},
         {{"--level", "3", "--bot", "--screenshot", "a.png"}, false, "--screenshot"},
         {{"--trace", "t.jsonl"}, false, "--trace needs --level"},
@@ -91,7 +92,7 @@ TEST(BotProgram, PrintsOneResultLineAndWritesTheTrace) {
 
 TEST(BotProgram, BadUseGivesAStatusAndAMessage) {
     std::string out;
-    EXPECT_EQ(run("--headless --bot", out), 2);
+    EXPECT_EQ(run("--headless --bot --levels 0", out), 2);
     EXPECT_EQ(run("--headless --level 1 --frames 5 --trace /nonexistent-dir/trace.jsonl", out), 1);
 }
 #endif
