@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "level_test_base.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -16,7 +18,7 @@
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
 
-class AimLevelTest : public ::testing::Test {
+class AimLevelTest : public LevelTestBase {
   protected:
     /// A classic level of ten shots and two colours: red at (5, 0), blue at (6, 0); its
     /// target (11 free cells of row 0) is out of reach of these tests.
@@ -24,10 +26,8 @@ class AimLevelTest : public ::testing::Test {
         "description\n0,10,2,11,1000,2000,3000,0,0\ntype,col,row,attach\n2,5,0,0\n0,6,0,0\n";
 
     void SetUp() override {
-        ge::KeyStore::installShared(ge::KeyStore::inMemory());
-        UDManager::createInstance();
-        DataManager* dm = DataManager::createInstance();
-        dm->setCurrLevel(20);  // a level played as written, without a tutorial
+        LevelTestBase::SetUp();
+        DataManager* dm = DataManager::getInstance();
         dm->setm_propslist(LevelCsvParser::getInstance()->parserCsvText(kLevel));
         ui = GameUI::create();
         h.stage()->addChild(ui);
@@ -39,14 +39,6 @@ class AimLevelTest : public ::testing::Test {
         ASSERT_EQ(ui->m_shoot_vt.size(), 10u);
     }
 
-    void TearDown() override {
-        if (ui) ui->removeFromParent();
-        ui.reset();
-        h.tick();
-        DataManager::deleteInstance();
-        UDManager::deleteInstance();
-        PlatformManager::deleteInstance();
-    }
 
     Bubble* front() const { return ui->m_shoot_vt.front(); }
     ge::Pt2 launcher() const { return ui->launcherPoint(); }
@@ -59,6 +51,4 @@ class AimLevelTest : public ::testing::Test {
         h.tick();
     }
 
-    ge::Harness h{{HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR}};
-    ge::Shared<GameUI> ui;
 };

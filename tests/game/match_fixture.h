@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "level_test_base.h"
+
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -25,30 +27,12 @@
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
 
-class MatchLevelTest : public ::testing::Test {
+class MatchLevelTest : public LevelTestBase {
   protected:
     using Cell = GameUI::Cell;
     using Cells = std::set<Cell>;
 
-    void SetUp() override {
-        ge::KeyStore::installShared(ge::KeyStore::inMemory());
-        ge::SoundPort::install(std::make_unique<ge::RecordingSound>());
-        AudioManager::deleteInstance();
-        UDManager::createInstance();
-        DataManager* dm = DataManager::createInstance();
-        dm->setCurrLevel(20);  // a level played as written, without a tutorial
-    }
 
-    void TearDown() override {
-        if (ui) ui->removeFromParent();
-        ui.reset();
-        h.tick();
-        DataManager::deleteInstance();
-        UDManager::deleteInstance();
-        PlatformManager::deleteInstance();
-        AudioManager::deleteInstance();
-        ge::SoundPort::install(nullptr);
-    }
 
     /// Builds the level from `board` lines and runs it until play and the opening scroll
     /// are over.
@@ -118,6 +102,4 @@ class MatchLevelTest : public ::testing::Test {
         return shot;
     }
 
-    ge::Harness h{{HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR}};
-    ge::Shared<GameUI> ui;
 };

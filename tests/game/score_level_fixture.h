@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "level_test_base.h"
+
 #include <cstdlib>
 
 #include "data/csv_parser.h"
@@ -18,19 +20,14 @@
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
 
-class ScoreLevelTest : public ::testing::Test {
+class ScoreLevelTest : public LevelTestBase {
   protected:
     static constexpr const char* kLevel =
         "description\n0,10,2,11,1000,2000,3000,0,0\ntype,col,row,attach\n2,5,0,0\n0,6,0,0\n";
 
     void SetUp() override {
-        // Armature files an earlier test could not find (another asset root) are
-        // remembered as missing; this level loads them from the real pack.
-        ge::RigLibrary::get().clear();
-        ge::KeyStore::installShared(ge::KeyStore::inMemory());
-        UDManager::createInstance();
-        DataManager* dm = DataManager::createInstance();
-        dm->setCurrLevel(20);  // a level played as written, without a tutorial
+        LevelTestBase::SetUp();
+        DataManager* dm = DataManager::getInstance();
         dm->setm_propslist(LevelCsvParser::getInstance()->parserCsvText(kLevel));
         ui = GameUI::create();
         h.stage()->addChild(ui);
@@ -40,17 +37,7 @@ class ScoreLevelTest : public ::testing::Test {
         srand48(11);
     }
 
-    void TearDown() override {
-        if (ui) ui->removeFromParent();
-        ui.reset();
-        h.tick();
-        DataManager::deleteInstance();
-        UDManager::deleteInstance();
-        PlatformManager::deleteInstance();
-    }
 
     GameTopUI* bar() const { return ui->topBar(); }
 
-    ge::Harness h{{HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR}};
-    ge::Shared<GameUI> ui;
 };

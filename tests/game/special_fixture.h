@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "level_test_base.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,29 +26,11 @@
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
 
-class SpecialLevelTest : public ::testing::Test {
+class SpecialLevelTest : public LevelTestBase {
   protected:
     using Cell = GameUI::Cell;
 
-    void SetUp() override {
-        ge::KeyStore::installShared(ge::KeyStore::inMemory());
-        ge::SoundPort::install(std::make_unique<ge::RecordingSound>());
-        AudioManager::deleteInstance();
-        UDManager::createInstance();
-        DataManager* dm = DataManager::createInstance();
-        dm->setCurrLevel(20);  // a level played as written, without a tutorial
-    }
 
-    void TearDown() override {
-        if (ui) ui->removeFromParent();
-        ui.reset();
-        h.tick();
-        DataManager::deleteInstance();
-        UDManager::deleteInstance();
-        PlatformManager::deleteInstance();
-        AudioManager::deleteInstance();
-        ge::SoundPort::install(nullptr);
-    }
 
     /// Builds the level from `board` lines and runs the opening until play.
     void load(const std::string& board, const std::string& header = "0,10,2,11,1000,2000,3000,0,0") {
@@ -100,6 +84,4 @@ class SpecialLevelTest : public ::testing::Test {
         return shot;
     }
 
-    ge::Harness h{{HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR}};
-    ge::Shared<GameUI> ui;
 };
