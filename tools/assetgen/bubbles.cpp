@@ -535,11 +535,7 @@ void potSplash(cairo_t* cr, int frame, int frames) {
     double cx = 60, base = 100;
     cairo_save(cr);
     Rgb water = rgb(110, 240, 210);
-    cairo_save(cr);
-    cairo_translate(cr, cx, base);
-    cairo_scale(cr, 12 + 42 * t, 4 + 9 * t);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, cx, base, 12 + 42 * t, 4 + 9 * t);
     setColour(cr, lighten(water, 0.5), 0.8 * (1 - t));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

@@ -69,6 +69,8 @@ private:
 constexpr double kPi = 3.14159265358979323846;
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+/// Adds an axis-aligned ellipse (centre, radii) to the current path.
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
               double rotation = -kPi / 2);
 void heartPath(cairo_t* cr, double cx, double cy, double size);

@@ -197,18 +197,10 @@ void potRow(cairo_t* cr, bool front) {
         double half = (edges[i + 1] - edges[i]) / 2 - 8;
         if (!front) {
             // The inside of the pot and its glowing brew.
-            cairo_save(cr);
-            cairo_translate(cr, cx, top);
-            cairo_scale(cr, half, 18);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-            cairo_restore(cr);
+            ellipsePath(cr, cx, top, half, 18);
             setColour(cr, rgb(20, 12, 30));
             cairo_fill(cr);
-            cairo_save(cr);
-            cairo_translate(cr, cx, top + 4);
-            cairo_scale(cr, half * 0.86, 12);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-            cairo_restore(cr);
+            ellipsePath(cr, cx, top + 4, half * 0.86, 12);
             setColour(cr, brews[i]);
             cairo_fill(cr);
             glow(cr, cx, top, half * 1.1, brews[i], 0.5);

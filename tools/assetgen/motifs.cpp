@@ -165,11 +165,7 @@ void witchHat(cairo_t* cr, double cx, double cy, double h, Rgb band) {
     cairo_save(cr);
     double brimY = cy + h * 0.32, w = h * 1.1;
     // Brim.
-    cairo_save(cr);
-    cairo_translate(cr, cx, brimY);
-    cairo_scale(cr, w / 2, h * 0.12);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, cx, brimY, w / 2, h * 0.12);
     setColour(cr, rgb(36, 18, 60));
     cairo_fill(cr);
     // Cone with a bent tip.
@@ -322,18 +318,10 @@ void cauldron(cairo_t* cr, double cx, double cy, double w) {
     cairo_arc(cr, cx, top, r, 0.08, kPi - 0.08);
     cairo_close_path(cr);
     fillVertical(cr, top, top + r, rgb(70, 64, 90), rgb(20, 16, 30));
-    cairo_save(cr);
-    cairo_translate(cr, cx, top);
-    cairo_scale(cr, r * 1.08, r * 0.2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, cx, top, r * 1.08, r * 0.2);
     setColour(cr, rgb(40, 36, 56));
     cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, cx, top - r * 0.02);
-    cairo_scale(cr, r * 0.92, r * 0.14);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, cx, top - r * 0.02, r * 0.92, r * 0.14);
     setColour(cr, rgb(100, 240, 120));
     cairo_fill(cr);
     for (int i = 0; i < 3; ++i) {
@@ -539,11 +527,7 @@ void skull(cairo_t* cr, double cx, double cy, double s, Rgb c) {
     cairo_fill(cr);
     Rgb hole = darken(c, 0.8);
     for (int side = -1; side <= 1; side += 2) {
-        cairo_save(cr);
-        cairo_translate(cr, side * 0.15, -0.04);
-        cairo_scale(cr, 0.11, 0.12);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
+        ellipsePath(cr, side * 0.15, -0.04, 0.11, 0.12);
         setColour(cr, hole);
         cairo_fill(cr);
     }
@@ -623,19 +607,11 @@ void ghost(cairo_t* cr, double cx, double cy, double h) {
     cairo_set_line_width(cr, 0.035);
     cairo_stroke(cr);
     for (int side = -1; side <= 1; side += 2) {
-        cairo_save(cr);
-        cairo_translate(cr, side * 0.12, -0.1);
-        cairo_scale(cr, 0.06, 0.09);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
+        ellipsePath(cr, side * 0.12, -0.1, 0.06, 0.09);
         setColour(cr, rgb(40, 20, 70));
         cairo_fill(cr);
     }
-    cairo_save(cr);
-    cairo_translate(cr, 0, 0.08);
-    cairo_scale(cr, 0.06, 0.05);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, 0, 0.08, 0.06, 0.05);
     setColour(cr, rgb(40, 20, 70));
     cairo_fill(cr);
     cairo_restore(cr);
@@ -744,17 +720,9 @@ void mouseFace(cairo_t* cr, double cx, double cy, double s) {
         setColour(cr, rgb(255, 170, 200));
         cairo_fill(cr);
     }
-    cairo_save(cr);
-    cairo_translate(cr, 0, 0.06);
-    cairo_scale(cr, 0.32, 0.3);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, 0, 0.06, 0.32, 0.3);
     fillVertical(cr, -0.24, 0.36, lighten(fur, 0.3), fur);
-    cairo_save(cr);
-    cairo_translate(cr, 0, 0.06);
-    cairo_scale(cr, 0.32, 0.3);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, 0, 0.06, 0.32, 0.3);
     setColour(cr, furDark);
     cairo_set_line_width(cr, 0.03);
     cairo_stroke(cr);
@@ -792,17 +760,9 @@ void frogFace(cairo_t* cr, double cx, double cy, double s) {
         cairo_set_line_width(cr, 0.03);
         cairo_stroke(cr);
     }
-    cairo_save(cr);
-    cairo_translate(cr, 0, 0.08);
-    cairo_scale(cr, 0.44, 0.3);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, 0, 0.08, 0.44, 0.3);
     fillVertical(cr, -0.22, 0.38, lighten(skin, 0.25), skin);
-    cairo_save(cr);
-    cairo_translate(cr, 0, 0.08);
-    cairo_scale(cr, 0.44, 0.3);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, 0, 0.08, 0.44, 0.3);
     setColour(cr, dark);
     cairo_set_line_width(cr, 0.03);
     cairo_stroke(cr);
@@ -855,11 +815,7 @@ void owlFace(cairo_t* cr, double cx, double cy, double s) {
     cairo_set_line_width(cr, 0.03);
     cairo_stroke(cr);
     // Belly.
-    cairo_save(cr);
-    cairo_translate(cr, 0, 0.22);
-    cairo_scale(cr, 0.2, 0.18);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, 0, 0.22, 0.2, 0.18);
     setColour(cr, rgb(240, 210, 160));
     cairo_fill(cr);
     for (int side = -1; side <= 1; side += 2) {
@@ -932,11 +888,7 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, Rgb base) {
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy - r * 0.45);
-    cairo_scale(cr, r * 0.65, r * 0.36);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, cx, cy - r * 0.45, r * 0.65, r * 0.36);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r * 0.85, 0, cy - r * 0.1);
     addStop(g, 0, {1, 1, 1}, 0.6);
     addStop(g, 1, {1, 1, 1}, 0.05);

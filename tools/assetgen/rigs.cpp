@@ -191,29 +191,17 @@ void catHead(cairo_t* cr) {
         setColour(cr, rgb(230, 130, 170));
         cairo_fill(cr);
     }
-    cairo_save(cr);
-    cairo_translate(cr, 60, 62);
-    cairo_scale(cr, 40, 32);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, 60, 62, 40, 32);
     setColour(cr, kCatFur);
     cairo_fill_preserve(cr);
     setColour(cr, kCatLine);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     for (int side = -1; side <= 1; side += 2) {
-        cairo_save(cr);
-        cairo_translate(cr, 60 + side * 15, 58);
-        cairo_scale(cr, 9, 11);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
+        ellipsePath(cr, 60 + side * 15, 58, 9, 11);
         setColour(cr, kCatEye);
         cairo_fill(cr);
-        cairo_save(cr);
-        cairo_translate(cr, 60 + side * 15, 58);
-        cairo_scale(cr, 3, 9);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
+        ellipsePath(cr, 60 + side * 15, 58, 3, 9);
         setColour(cr, kCatLine);
         cairo_fill(cr);
         for (int k = -1; k <= 1; ++k) {

@@ -138,11 +138,7 @@ void mushroom(cairo_t* cr, double x, double base, double h, Rgb cap) {
 void pumpkin(cairo_t* cr, double x, double base, double h) {
     double r = h * 0.45;
     for (int i = -1; i <= 1; ++i) {
-        cairo_save(cr);
-        cairo_translate(cr, x + i * r * 0.5, base - r);
-        cairo_scale(cr, r * 0.62, r);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
+        ellipsePath(cr, x + i * r * 0.5, base - r, r * 0.62, r);
         fillVertical(cr, base - 2 * r, base, rgb(255, 170, 50), rgb(210, 90, 20));
     }
     cairo_rectangle(cr, x - h * 0.05, base - 2 * r - h * 0.12, h * 0.1, h * 0.16);
@@ -187,22 +183,14 @@ void crystal(cairo_t* cr, double x, double base, double h, Rgb c) {
 }
 
 void pond(cairo_t* cr, double x, double y, double w, double h) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, x, y, w / 2, h / 2);
     cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 4, x, y, w / 2);
     addStop(p, 0, rgb(90, 140, 220));
     addStop(p, 1, rgb(30, 50, 110));
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    cairo_save(cr);
-    cairo_translate(cr, x + w * 0.12, y - h * 0.1);
-    cairo_scale(cr, w * 0.08, h * 0.08);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, x + w * 0.12, y - h * 0.1, w * 0.08, h * 0.08);
     setColour(cr, rgb(255, 246, 210), 0.7);
     cairo_fill(cr);
 }
