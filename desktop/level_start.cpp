@@ -71,10 +71,11 @@ bool LevelWatch::open(const Options& o, std::string& error) {
 void LevelWatch::beforeTick() {
     ge::Stage* stage = ge::App::get().runningStage();
     auto* ui = stage ? stage->childByTagAs<GameUI>(GameUI::kTag) : nullptr;
-    if (ui != watched_) {
+    std::uint64_t serial = ui ? ui->serial() : 0;
+    if (serial != watched_) {
         // A new level screen (or none): the observers follow it. The old one is gone
         // with its stage, so there is nothing to detach from.
-        watched_ = ui;
+        watched_ = serial;
         if (ui && recorder_) ui->addObserver(recorder_.get());
         if (ui && bot_) ui->addObserver(bot_.get());
     }

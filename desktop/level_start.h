@@ -2,6 +2,7 @@
 // Starting straight into a level (--level, --level-file) and driving it with a list of
 // aim directions (--shots).
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -59,7 +60,7 @@ private:
     std::ofstream file_;
     std::unique_ptr<TraceRecorder> recorder_;
     std::unique_ptr<Bot> bot_;
-    GameUI* watched_ = nullptr;
+    std::uint64_t watched_ = 0;  // serial of the level screen observed (0: none)
     int score_ = 0;
     int stars_ = 0;
 };

@@ -215,10 +215,10 @@ void LoopDriver::onDialog(ge::Element* target) {
 
 void LoopDriver::onLevel(ge::Element* target) {
     auto* ui = static_cast<GameUI*>(target);
-    if (ui != watched_) {
+    if (ui->serial() != watched_) {
         // A new level: a new bot for it. The watch of the level before stays alive a
         // little longer, in case its screen still reports to it.
-        watched_ = ui;
+        watched_ = ui->serial();
         previous_ = std::move(watch_);
         watch_ = std::make_unique<LevelWatch>();
         Options o;

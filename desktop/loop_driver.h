@@ -3,6 +3,7 @@
 // level-start dialog into the level, where the bot plays, then out of the result screen
 // back to the map and on to the next level, as a player would tap through it.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -80,7 +81,7 @@ private:
     std::string failure_;
     std::string lastLine_;
     int level_ = 0;                 // the level being played
-    const ge::Element* watched_ = nullptr;  // its screen
+    std::uint64_t watched_ = 0;     // its screen's serial (addresses get reused)
     bool reported_ = false;
     // The watch of the level being played, and of the one before: a level screen may
     // still tell its observers about its end while it goes away.

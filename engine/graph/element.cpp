@@ -14,7 +14,11 @@ namespace {
 std::uint64_t g_arrival = 0;
 }
 
-Element::Element() = default;
+namespace {
+std::uint64_t nextSerial = 1;  // main thread only, like every element
+}  // namespace
+
+Element::Element() : serial_(nextSerial++) {}
 
 Element::~Element() {
     // Children outlive nothing of ours: drop their back-pointer before letting go.

@@ -38,6 +38,10 @@ public:
     /// A plain element owned by the frame's release pool until something holds it.
     static Element* create();
 
+    /// A number given at construction, never reused within the process: tells a new
+    /// element from one that happens to be allocated where an old one was freed.
+    std::uint64_t serial() const { return serial_; }
+
     // ---- geometry -----------------------------------------------------------------
     Pt2 position() const { return position_; }
     void setPosition(Pt2 p) { position_ = p; }
@@ -218,6 +222,7 @@ private:
     std::string name_;
     int z_ = 0;
     std::uint64_t arrival_ = 0;
+    std::uint64_t serial_;
 
     Element* parent_ = nullptr;
     std::vector<Shared<Element>> children_;
