@@ -45,7 +45,7 @@ void ShotDriver::beforeTick() {
     }
     if (!accepts) return;
     auto [dx, dy] = shots_[next_];
-    float len = std::sqrt(dx * dx + dy * dy);
+    float len = aimLength(dx, dy);  // normal and positive: parseShots refused the rest
     ge::Pt2 from = ui->toWorld(ui->launcherPoint());
     ge::Pt2 at{from.x + 200.0f * dx / len, from.y + 200.0f * dy / len};
     ge::Input::get().injectTouch(0, ge::TouchPhase::began, at);
