@@ -57,7 +57,7 @@ void ShotDriver::beforeTick() {
     // a row at once, so that the next good one goes in this frame.
     while (!done()) {
         auto [dx, dy] = shots_[next_++];
-        float len = std::sqrt(dx * dx + dy * dy);
+        float len = aimLength(dx, dy);  // normal and positive: parseShots refused the rest
         const ge::Pt2 direction{dx / len, dy / len};
         if (const char* why = refusal(*ui, direction)) {
             ++refused_;

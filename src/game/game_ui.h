@@ -24,6 +24,7 @@
 //   game_ui_aim.cpp         aiming and shot flight
 //   game_ui_shooter.cpp     the shooter queue
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -760,9 +761,11 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     /// The win or lose hand-over.
     void notifyResult(bool won);
     std::vector<LevelObserver*> m_observers;
-    /// Bubbles marked by notifyPopped and notifyDropped, until they leave the map.
-    std::set<const Bubble*> m_trace_popped;
-    std::set<const Bubble*> m_trace_dropped;
+    /// Bubbles marked by notifyPopped and notifyDropped, until they leave the map, by
+    /// serial: a bubble freed with its mark still set must not lend it to a new bubble
+    /// made where the old one was.
+    std::set<std::uint64_t> m_trace_popped;
+    std::set<std::uint64_t> m_trace_dropped;
     /// Once per shot, at the end of the first frame after its launch in which the board
     /// is still (boardStill): the observers may take the shot as over.
     void notifyBoardStill();

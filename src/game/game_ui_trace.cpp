@@ -46,18 +46,18 @@ void GameUI::notifySettled(const Bubble& shot) {
 }
 
 void GameUI::notifyPopped(const Bubble& bubble) {
-    m_trace_popped.insert(&bubble);
+    m_trace_popped.insert(bubble.serial());
 }
 
 void GameUI::notifyDropped(const Bubble& bubble) {
-    m_trace_dropped.insert(&bubble);
+    m_trace_dropped.insert(bubble.serial());
 }
 
 void GameUI::notifyRemoved(Cell cell, const Bubble& bubble) {
     Removal why = Removal::cleared;
-    if (m_trace_dropped.erase(&bubble) != 0) {
+    if (m_trace_dropped.erase(bubble.serial()) != 0) {
         why = Removal::dropped;
-    } else if (m_trace_popped.erase(&bubble) != 0) {
+    } else if (m_trace_popped.erase(bubble.serial()) != 0) {
         why = Removal::popped;
     }
     if (bubble.m_type == ROOF) return;  // the ceiling is not part of the traced board
