@@ -766,6 +766,18 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     /// made where the old one was.
     std::set<std::uint64_t> m_trace_popped;
     std::set<std::uint64_t> m_trace_dropped;
+    /// Once per shot, at the end of the first frame after its launch in which the board
+    /// is still (boardStill): the observers may take the shot as over.
+    void notifyBoardStill();
+    /// Nothing of the last shot is still to come: no shot in flight or landing, no
+    /// delayed effect, erase, fall, bat or added bubble pending, no timed chain running on
+    /// the level screen or the bubble layer (the view scroll among them).
+    bool boardStill();
+    /// Where the view scroll puts the bubble layer for the board as it is now (the
+    /// layer's own position in wheel mode, where the board does not scroll).
+    ge::Pt2 settledBoardOffset();
+    /// A shot was launched and the board has not been still since.
+    bool m_still_due = false;
 
   private:
     /// Builds one board bubble and enters it; false when the cell was taken.

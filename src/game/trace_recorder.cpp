@@ -18,6 +18,10 @@ json cells(const std::vector<LevelObserver::Cell>& list) {
     return out;
 }
 
+json point(ge::Pt2 p) {
+    return json::array({p.x, p.y});
+}
+
 json optionalCell(const std::optional<LevelObserver::Cell>& c) {
     return c ? TraceRecorder::cell(*c) : json(nullptr);
 }
@@ -63,7 +67,10 @@ void TraceRecorder::onPlayStart(GameUI& ui) {
            {"star3", d.star3},
            {"bubbleposPY", DataManager::getInstance()->getbubbleposPY()},
            {"board", boardOf(ui)},
-           {"queue", queue}});
+           {"queue", queue},
+           {"width", ui.m_width},
+           {"height", ui.m_height},
+           {"launcher", point(ui.launcherPoint())}});
 }
 
 void TraceRecorder::onLaunch(GameUI& ui, int type, ge::Pt2 aim) {
@@ -124,6 +131,14 @@ void TraceRecorder::onResult(GameUI& ui, bool won) {
            {"frames", ge::App::get().ticks() - m_start_tick}});
 }
 
+void TraceRecorder::onBoardStill(GameUI& ui) {
+    if (!m_finished) flush(ui);
+}
+
+void TraceRecorder::onRunEnd(GameUI& ui) {
+    if (!m_finished) flush(ui);
+}
+
 void TraceRecorder::flush(GameUI& ui) {
     if (!m_shot) return;
     const Shot& s = *m_shot;
@@ -143,6 +158,7 @@ void TraceRecorder::flush(GameUI& ui) {
            {"score", ui.m_score},
            {"combo", ui.m_comb_num},
            {"shots_left", ui.m_shoot_vt.size()},
-           {"board", boardOf(ui)}});
+           {"board", boardOf(ui)},
+           {"offset", point(ui.settledBoardOffset())}});
     m_shot.reset();
 }

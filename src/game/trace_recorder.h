@@ -82,6 +82,8 @@ class LevelObserver {
         (void)ui;
         (void)won;
     }
+    /// The last shot's effects are over: the board is still (once per shot).
+    virtual void onBoardStill(GameUI& ui) { (void)ui; }
 };
 
 class TraceRecorder : public LevelObserver {
@@ -100,6 +102,10 @@ class TraceRecorder : public LevelObserver {
     void onMoved(GameUI& ui, Cell from, Cell to) override;
     void onResultDecided(GameUI& ui, bool won) override;
     void onResult(GameUI& ui, bool won) override;
+    void onBoardStill(GameUI& ui) override;
+    /// The run stops before the level's result: the shot still open is written with the
+    /// board as it is now.
+    void onRunEnd(GameUI& ui);
 
     /// The board as the trace writes it: [column, row, type, attach] for every entry of
     /// the board map but the ceiling row, in map order.
