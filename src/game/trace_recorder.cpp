@@ -6,6 +6,9 @@
 #include "board/bubble_codes.h"
 #include "engine/app/app.h"
 #include "game/game_ui.h"
+#include "game/modes/boss_mode.h"
+#include "game/modes/rescue_mode.h"
+#include "game/modes/wheel_mode.h"
 #include "progress/data_manager.h"
 
 using json = nlohmann::ordered_json;
@@ -20,6 +23,18 @@ json cells(const std::vector<LevelObserver::Cell>& list) {
 
 json optionalCell(const std::optional<LevelObserver::Cell>& c) {
     return c ? TraceRecorder::cell(*c) : json(nullptr);
+}
+
+/// Lists of cells, one list per group of bubbles.
+template <class Groups>
+json groups(const Groups& list) {
+    json out = json::array();
+    for (const auto& g : list) {
+        json cellsOf = json::array();
+        for (const auto& b : g->cells) cellsOf.push_back(TraceRecorder::cell(GameUI::cellOf(*b)));
+        out.push_back(cellsOf);
+    }
+    return out;
 }
 
 }  // namespace
@@ -63,7 +78,9 @@ void TraceRecorder::onPlayStart(GameUI& ui) {
            {"star3", d.star3},
            {"bubbleposPY", DataManager::getInstance()->getbubbleposPY()},
            {"board", boardOf(ui)},
-           {"queue", queue}});
+           {"queue", queue},
+           {"bosses", ui.m_bossMode ? groups(ui.m_bossMode->bosses()) : json::array()},
+           {"animals", ui.m_rescue ? groups(ui.m_rescue->animals()) : json::array()}});
 }
 
 void TraceRecorder::onLaunch(GameUI& ui, int type, ge::Pt2 aim) {
@@ -106,6 +123,27 @@ void TraceRecorder::onMoved(GameUI& ui, Cell from, Cell to) {
     if (m_shot) m_shot->moved.emplace_back(from, to);
 }
 
+void TraceRecorder::onBossHit(GameUI& ui, Cell anchor, bool defeated) {
+    (void)ui;
+    if (m_shot) (defeated ? m_shot->bossesDefeated : m_shot->bossHits).push_back(anchor);
+}
+
+void TraceRecorder::onAnimalFreed(GameUI& ui, Cell anchor) {
+    (void)ui;
+    if (m_shot) m_shot->animalsFreed.push_back(anchor);
+}
+
+void TraceRecorder::onBatReleased(GameUI& ui) {
+    (void)ui;
+    if (m_shot) ++m_shot->batsReleased;
+}
+
+void TraceRecorder::onBatHit(GameUI& ui, int points) {
+    (void)ui;
+    (void)points;
+    if (m_shot) ++m_shot->batsHit;
+}
+
 void TraceRecorder::onResultDecided(GameUI& ui, bool won) {
     (void)won;
     // A lost level may still be revived: the next launch opens the next shot.
@@ -143,6 +181,12 @@ void TraceRecorder::flush(GameUI& ui) {
            {"score", ui.m_score},
            {"combo", ui.m_comb_num},
            {"shots_left", ui.m_shoot_vt.size()},
-           {"board", boardOf(ui)}});
+           {"board", boardOf(ui)},
+           {"wheel", ui.m_wheel && ui.m_wheel->active() ? json(ui.m_wheel->angle()) : json(nullptr)},
+           {"boss_hits", cells(s.bossHits)},
+           {"bosses_defeated", cells(s.bossesDefeated)},
+           {"animals_freed", cells(s.animalsFreed)},
+           {"bats_released", s.batsReleased},
+           {"bats_hit", s.batsHit}});
     m_shot.reset();
 }
