@@ -25,6 +25,7 @@
 //   game_ui_aim.cpp         aiming and shot flight
 //   game_ui_shooter.cpp     the shooter queue
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -766,9 +767,23 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     /// The win or lose hand-over.
     void notifyResult(bool won);
     std::vector<LevelObserver*> m_observers;
-    /// Bubbles marked by notifyPopped and notifyDropped, until they leave the map.
-    std::set<const Bubble*> m_trace_popped;
-    std::set<const Bubble*> m_trace_dropped;
+    /// Bubbles marked by notifyPopped and notifyDropped, until they leave the map, by
+    /// serial: a bubble freed with its mark still set must not lend it to a new bubble
+    /// made where the old one was.
+    std::set<std::uint64_t> m_trace_popped;
+    std::set<std::uint64_t> m_trace_dropped;
+    /// Once per shot, at the end of the first frame after its launch in which the board
+    /// is still (boardStill): the observers may take the shot as over.
+    void notifyBoardStill();
+    /// Nothing of the last shot is still to come: no shot in flight or landing, no
+    /// delayed effect, erase, fall, bat or added bubble pending, no timed chain running on
+    /// the level screen or the bubble layer (the view scroll among them).
+    bool boardStill();
+    /// Where the view scroll puts the bubble layer for the board as it is now (the
+    /// layer's own position in wheel mode, where the board does not scroll).
+    ge::Pt2 settledBoardOffset();
+    /// A shot was launched and the board has not been still since.
+    bool m_still_due = false;
 
     // ---- modes, gears and bats (src/game/modes/) ----
     // Each holds its own state; the GameUI steps named after them call into them

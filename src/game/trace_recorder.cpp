@@ -21,6 +21,10 @@ json cells(const std::vector<LevelObserver::Cell>& list) {
     return out;
 }
 
+json point(ge::Pt2 p) {
+    return json::array({p.x, p.y});
+}
+
 json optionalCell(const std::optional<LevelObserver::Cell>& c) {
     return c ? TraceRecorder::cell(*c) : json(nullptr);
 }
@@ -79,6 +83,9 @@ void TraceRecorder::onPlayStart(GameUI& ui) {
            {"bubbleposPY", DataManager::getInstance()->getbubbleposPY()},
            {"board", boardOf(ui)},
            {"queue", queue},
+           {"width", ui.m_width},
+           {"height", ui.m_height},
+           {"launcher", point(ui.launcherPoint())},
            {"bosses", ui.m_bossMode ? groups(ui.m_bossMode->bosses()) : json::array()},
            {"animals", ui.m_rescue ? groups(ui.m_rescue->animals()) : json::array()}});
 }
@@ -162,6 +169,14 @@ void TraceRecorder::onResult(GameUI& ui, bool won) {
            {"frames", ge::App::get().ticks() - m_start_tick}});
 }
 
+void TraceRecorder::onBoardStill(GameUI& ui) {
+    if (!m_finished) flush(ui);
+}
+
+void TraceRecorder::onRunEnd(GameUI& ui) {
+    if (!m_finished) flush(ui);
+}
+
 void TraceRecorder::flush(GameUI& ui) {
     if (!m_shot) return;
     const Shot& s = *m_shot;
@@ -182,6 +197,7 @@ void TraceRecorder::flush(GameUI& ui) {
            {"combo", ui.m_comb_num},
            {"shots_left", ui.m_shoot_vt.size()},
            {"board", boardOf(ui)},
+           {"offset", point(ui.settledBoardOffset())},
            {"wheel", ui.m_wheel && ui.m_wheel->active() ? json(ui.m_wheel->angle()) : json(nullptr)},
            {"boss_hits", cells(s.bossHits)},
            {"bosses_defeated", cells(s.bossesDefeated)},

@@ -82,6 +82,8 @@ class LevelObserver {
         (void)ui;
         (void)won;
     }
+    /// The last shot's effects are over: the board is still (once per shot).
+    virtual void onBoardStill(GameUI& ui) { (void)ui; }
     /// A shot struck the boss standing by `anchor` (its shield's cell): `defeated`, or its
     /// shield took another colour.
     virtual void onBossHit(GameUI& ui, Cell anchor, bool defeated) {
@@ -119,6 +121,10 @@ class TraceRecorder : public LevelObserver {
     void onMoved(GameUI& ui, Cell from, Cell to) override;
     void onResultDecided(GameUI& ui, bool won) override;
     void onResult(GameUI& ui, bool won) override;
+    void onBoardStill(GameUI& ui) override;
+    /// The run stops before the level's result: the shot still open is written with the
+    /// board as it is now.
+    void onRunEnd(GameUI& ui);
     void onBossHit(GameUI& ui, Cell anchor, bool defeated) override;
     void onAnimalFreed(GameUI& ui, Cell anchor) override;
     void onBatReleased(GameUI& ui) override;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ std::string sharedLevel(int level) {
     std::snprintf(name, sizeof name, "/frozen-bubble/Level_%03d.csv", level);
     return std::string(HEXBREW_SHARED_TESTDATA) + name;
 }
+
+// The peer level set sits beside the project (../shared/testdata), not inside it: a
+// clone placed elsewhere has no copy, and the tests that read it say so and skip.
+#define SKIP_WITHOUT_SHARED_LEVELS()                                                          \
+    if (!std::filesystem::is_regular_file(sharedLevel(1)))                                     \
+    GTEST_SKIP() << "the shared level set is not there (" << HEXBREW_SHARED_TESTDATA            \
+                 << "); these tests run where it is, as in CI"
 
 TEST(LevelRecord, ReadsTheNineNumbersFromTheSecondLine) {
     const NormalData d = build(levelText("3,40,4,2,100,200,300,0,0", "0,1,0,0\n"));
@@ -162,6 +170,7 @@ TEST(LevelRecord, ShuffleKeepsEachColoursCountAndTouchesOnlyColours) {
 }
 
 TEST(LevelRecord, TutorialLevelsKeepTheirColoursExactly) {
+    SKIP_WITHOUT_SHARED_LEVELS();
     auto writtenTypes = [](const CsvTable& table) {
         std::vector<int> types;
         for (std::size_t r = 1; r < table.size(); ++r)
@@ -195,6 +204,7 @@ TEST(LevelRecord, TutorialLevelsKeepTheirColoursExactly) {
 // Real boards nobody on the team designed: every one loads into a sane record and a
 // shuffled start keeps the colour counts of the file.
 TEST(LevelRecord, EverySharedLevelLoads) {
+    SKIP_WITHOUT_SHARED_LEVELS();
     for (int level = 1; level <= 100; ++level) {
         const CsvTable table =
             LevelCsvParser::getInstance()->parserCsvFile(sharedLevel(level).c_str());
