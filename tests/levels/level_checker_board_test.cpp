@@ -51,7 +51,7 @@ class LevelCheckerBoard : public GameUIFixture {
         if (ui->m_target_done) {
             // Won as it was built (and row 0 already dropped). When the level's mode has
             // its pieces on the board (or needs none), the checker must call it broken.
-            if (ui->m_levelData.mode == MODE_CLASSIC || !ui->m_animal_vt.empty() || !ui->m_boss_vt.empty()) {
+            if (ui->m_levelData.mode == MODE_CLASSIC || ui->animalsLeft() > 0 || ui->bossPartsLeft() > 0) {
                 EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const LevelProblem& p) { return p.error; }));
             }
             return;
