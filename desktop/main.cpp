@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_manager.h"
+#include "board/colour_symbols.h"
 #include "data/level_checker.h"
 #include "game/game_ui.h"
 #include "engine/app/app.h"
@@ -349,6 +350,7 @@ int main(int argc, char** argv) {
     setUpAssets(o);
     ge::KeyStore::installShared(ge::KeyStore::open(o.save.empty() ? ge::KeyStore::defaultPath() : o.save));
     if (o.simClock) ge::WallClock::followTicks(*o.simClock);
+    if (o.colourBlind) ColourSymbols::setForced(true);
 
     ge::App& app = ge::App::get();
     app.setFrameSize(kFrame);

@@ -46,6 +46,7 @@ const char* usageText() {
            "                      since the epoch and follows the frames instead of real time\n"
            "  --trace FILE        write the level's start, shots and result to FILE as JSON\n"
            "                      Lines (docs/trace.md; needs --level or --level-file)\n"
+           "  --colour-blind      a symbol on every bubble colour (the settings switch), for this run\n"
            "  --check-levels DIR  check the level files of DIR and the level index beside them,\n"
            "                      print every problem as FILE:LINE: message, and exit\n"
            "                      (status 1 when an error was found)\n"
@@ -172,6 +173,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.checkLevels = v;
+        } else if (a == "--colour-blind") {
+            o.colourBlind = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

@@ -27,6 +27,7 @@ struct Options {
     long levels = -1;         // --levels N: the bot's loop stops after N levels (-1: never)
     std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames
     std::string checkLevels;  // --check-levels DIR: check the level files of DIR and exit
+    bool colourBlind = false;  // --colour-blind: the colour symbols on, for this run
 };
 
 /// Length of the aim direction (dx, dy) in float, as the shot driver computes it to make
