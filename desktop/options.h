@@ -26,7 +26,11 @@ struct Options {
     std::string trace;        // --trace FILE: the level's trace, as JSON Lines
     long levels = -1;         // --levels N: the bot's loop stops after N levels (-1: never)
     std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames
+    std::optional<ge::Extent> frame;  // --frame WxH: the device screen in pixels (622 x 1280)
 };
+
+/// Parses "WxH" (whole numbers of pixels, 1 to 16384 each). False on anything else.
+bool parseFrameSize(const std::string& text, ge::Extent& out);
 
 /// Parses "dx,dy;dx,dy;..." (each a non-zero direction). False with a message on error.
 bool parseShots(const std::string& text, std::vector<std::pair<float, float>>& out, std::string& error);
