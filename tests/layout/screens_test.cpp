@@ -145,7 +145,8 @@ class ScreenFit : public ::testing::TestWithParam<std::tuple<Shape, std::size_t>
         harness->seconds(1.5);
         return dynamic_cast<MapUI*>(ge::App::get().runningStage()->childByTag(MapUI::kTag));
     }
-    /// Level `level` as its start dialog starts it, played up to the first shot.
+    /// Level `level` as its start dialog starts it, played up to the first shot and until
+    /// the bats called at its start have reached their perches.
     GameUI* openLevel(int level) {
         loadEverything();
         DataManager::getInstance()->Readm_propslist(level);
@@ -153,7 +154,7 @@ class ScreenFit : public ::testing::TestWithParam<std::tuple<Shape, std::size_t>
         auto* ui = ge::App::get().runningStage()->childByTagAs<GameUI>(GameUI::kTag);
         EXPECT_NE(ui, nullptr);
         if (ui) ge::App::get().runUntil([ui] { return ui->acceptsShot(); }, 60 * 30);
-        harness->seconds(0.5);
+        harness->seconds(2.0);
         return ui;
     }
     static BubbleNum someCounts() { return BubbleNum{12, 7, 30, 4, 19}; }
