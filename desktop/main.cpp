@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_manager.h"
+#include "data/level_checker.h"
 #include "game/game_ui.h"
 #include "engine/app/app.h"
 #include "engine/app/demo_scene.h"
@@ -131,6 +132,17 @@ long runTicks(long frames, const std::vector<ScriptStep>& script) {
         ++ran;
     }
     return ran;
+}
+
+/// --check-levels DIR: every problem on standard output, a summary line last; status 1
+/// when an error was found.
+int checkLevels(const std::string& dir) {
+    const LevelChecker::FolderReport report = LevelChecker::checkFolder(dir);
+    for (const LevelProblem& p : report.problems) std::printf("%s\n", p.text().c_str());
+    std::printf("hexbrew: checked %d level files%s%s: %d errors, %d warnings\n", report.levelFiles,
+                report.index.empty() ? " (no level index beside them)" : " and the level index ",
+                report.index.c_str(), report.errors(), report.warnings());
+    return report.errors() > 0 ? 1 : 0;
 }
 
 /// Plain `hexbrew` on a machine without a display: the bot shows the game's loop for
@@ -313,6 +325,7 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (!o.checkLevels.empty()) return checkLevels(o.checkLevels);
 
     g_options = &o;
     long seed = o.seed ? *o.seed : ge::timeSeed();

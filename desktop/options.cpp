@@ -60,14 +60,19 @@ const char* usageText() {
            "                      Lines (docs/trace.md; needs --level or --level-file)\n"
            "  --frame WxH         the device screen in pixels (default 622x1280); the window\n"
            "                      opens at 0.6 of it, screenshots are this size\n"
+           "  --check-levels DIR  check the level files of DIR and the level index beside them,\n"
+           "                      print every problem as FILE:LINE: message, and exit\n"
+           "                      (status 1 when an error was found)\n"
            "  --help              show this text\n"
            "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad "
            "options.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    int others = 0;  // options other than --check-levels and --help
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a != "--check-levels" && a != "--help" && a != "-h") ++others;
         auto value = [&](const char*& v) {
             if (i + 1 >= argc) {
                 error = "option " + a + " needs a value";
@@ -183,10 +188,22 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.frame = size;
+        } else if (a == "--check-levels") {
+            if (!value(v)) return false;
+            std::error_code ec;
+            if (!*v || !std::filesystem::is_directory(v, ec)) {
+                error = std::string("--check-levels needs an existing directory, not \"") + v + "\"";
+                return false;
+            }
+            o.checkLevels = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (!o.checkLevels.empty() && others > 0) {
+        error = "--check-levels goes alone (it checks the files and exits)";
+        return false;
     }
     if (o.level > 0 && !o.levelFile.empty()) {
         error = "--level and --level-file do not go together";
