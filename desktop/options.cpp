@@ -46,6 +46,8 @@ const char* usageText() {
            "                      since the epoch and follows the frames instead of real time\n"
            "  --trace FILE        write the level's start, shots and result to FILE as JSON\n"
            "                      Lines (docs/trace.md; needs --level or --level-file)\n"
+           "  --host-answers HOW  how the stand-in host answers purchases, videos and shares:\n"
+           "                      succeed (default), fail, cancel or never\n"
            "  --help              show this text\n"
            "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad options.\n";
 }
@@ -156,6 +158,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.trace = v;
+        } else if (a == "--host-answers") {
+            if (!value(v)) return false;
+            if (!parseHostAnswers(v, o.hostAnswers)) {
+                error = std::string("--host-answers needs succeed, fail, cancel or never, not \"") + v + "\"";
+                return false;
+            }
         } else if (a == "--script") {
             if (!value(v)) return false;
             if (!parseScript(v, o.script, error)) return false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host_answers.h"
 #include "script.h"
 
 struct Options {
@@ -26,6 +27,7 @@ struct Options {
     std::string trace;        // --trace FILE: the level's trace, as JSON Lines
     long levels = -1;         // --levels N: the bot's loop stops after N levels (-1: never)
     std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames
+    HostAnswers hostAnswers = HostAnswers::succeed;  // --host-answers: the stand-in host's answers
 };
 
 /// Parses "dx,dy;dx,dy;..." (each a non-zero direction). False with a message on error.

@@ -12,6 +12,7 @@
 #include "engine/rig/rig_library.h"
 #include "game/game_ui.h"
 #include "game/guide_line.h"
+#include "platform/platform_manager.h"
 #include "progress/data_manager.h"
 
 namespace {
@@ -52,8 +53,8 @@ ge::Stage* GameUI::scene(int level, int itemChoice, bool addTen, bool lava, bool
     data->setGameStart(level, itemChoice, addTen, lava, butterfly);
     ge::Stage* stage = ge::Stage::create();
     stage->addChild(GameUI::create(), 0, kTag);
-    // The host bridge reports the level start and shows the banner here once
-    // PlatformManager offers StatisticsLevel and showBanner.
+    PlatformManager::GetInstance()->StatisticsLevel(0, level);
+    PlatformManager::GetInstance()->showBanner();
     return stage;
 }
 

@@ -4,6 +4,7 @@
 #include "board/bubble.h"
 #include "game/game_ui.h"
 #include "game/guide_line.h"
+#include "platform/platform_manager.h"
 
 GameUI::~GameUI() {
     if (Bubble::host() == this) Bubble::setHost(nullptr);
@@ -44,7 +45,7 @@ GameUI::~GameUI() {
 }
 
 void GameUI::onExit() {
-    // The rewarded-video callback is released here once PlatformManager offers
-    // releaseVideoCallback.
+    // A video still playing (the in-game booster offer) has nobody to answer to.
+    PlatformManager::GetInstance()->releaseVideoCallback();
     ge::Layer::onExit();
 }
