@@ -170,6 +170,7 @@ int runHeadless(const Options& o) {
                   : o.bot       ? kBotFrameLimit
                                 : kDefaultHeadlessFrames;
     long ran = runTicks(frames, o.script);
+    if (g_watch) g_watch->finish();
     if (g_loop) {
         if (g_loop->failed()) {
             std::fprintf(stderr, "hexbrew: the bot stopped after %ld levels: %s\n", g_loop->levelsPlayed(),
@@ -201,6 +202,7 @@ int runScreenshot(const Options& o) {
     if (!startScene()) return 1;
     long frame = o.atFrame > 0 ? o.atFrame : 1;
     long ran = runTicks(frame, o.script);
+    if (g_watch) g_watch->finish();
     std::string error;
     if (!ge::saveScreenshot(o.screenshot, &error)) {
         std::fprintf(stderr, "hexbrew: no screenshot: %s\n", error.c_str());
@@ -301,6 +303,7 @@ bool runWindow(const Options& o, int& rc) {
         };
     }
     ge::WindowLoopResult r = ge::runWindowLoop(*window, hooks);
+    if (g_watch) g_watch->finish();
     std::printf("hexbrew: window closed after %ld frames (%ld drawn)\n", r.ticks, r.frames);
     if (!o.script.empty()) printLabels(ge::App::get().runningStage());
 

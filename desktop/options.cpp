@@ -207,6 +207,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
+float aimLength(float dx, float dy) { return std::sqrt(dx * dx + dy * dy); }
+
 bool parseShots(const std::string& text, std::vector<std::pair<float, float>>& out, std::string& error) {
     out.clear();
     std::size_t start = 0;
@@ -233,6 +235,13 @@ bool parseShots(const std::string& text, std::vector<std::pair<float, float>>& o
         }
         if (!ok) {
             error = "--shots needs directions \"dx,dy;dx,dy;...\" (not both 0), not \"" + item + "\"";
+            return false;
+        }
+        // Tiny or huge components square to 0 or infinity in float: such an aim has no
+        // unit vector and would never fire.
+        if (float len = aimLength(dx, dy); !std::isnormal(len)) {
+            error = "--shots needs directions whose length is a normal positive number, not \"" + item +
+                    "\"";
             return false;
         }
         out.emplace_back(dx, dy);
