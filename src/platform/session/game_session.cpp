@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/app_manager.h"
+#include "app/load_pipeline.h"
 #include "engine/app/app.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/wall_clock.h"
@@ -83,6 +84,9 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     ge::App& app = ge::App::get();
     app.setFrameSize({static_cast<float>(config.width), static_cast<float>(config.height)});
     app.setDesignResolution(kDesign, ge::FitPolicy::fixedHeight);
+    // A game started again in the same process (an app's view made anew) loads again
+    // from the start; the loading of an earlier game ended with it.
+    LoadPipeline::get().reset();
     AppManager::getInstance()->onCreate();
     g_running = true;
     return s;
@@ -91,6 +95,7 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
 GameSession::~GameSession() {
     ge::App::get().shutdown();
     AppManager::deleteInstance();
+    LoadPipeline::get().reset();
     GameUI::setRandomSeed(-1);
     PlatformManager::setHost(nullptr);
     ge::KeyStore::installShared(nullptr);
@@ -184,13 +189,14 @@ bool GameSession::saveFrame(const std::string& path, std::string& error) {
 // ---- what is on the screen ------------------------------------------------------------
 
 std::optional<ge::Pt2> GameSession::find(const std::string& name) const {
-    const ge::Element* found = nullptr;
-    inDrawingOrder(ge::App::get().runningStage(), [&](const ge::Element* e) {
-        if (e->name() == name && e->isRunning() && e->isVisibleOnScreen()) found = e;
+    std::optional<ge::Pt2> found;
+    const ge::App& app = ge::App::get();
+    inDrawingOrder(app.runningStage(), [&](const ge::Element* e) {
+        if (e->name() != name || !e->isRunning() || !e->isVisibleOnScreen()) return;
+        const ge::Pt2 at = app.designToFrame(e->toWorld({e->size().w / 2, e->size().h / 2}));
+        if (at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(width_) && at.y < static_cast<float>(height_)) found = at;
     });
-    if (!found) return std::nullopt;
-    const ge::Pt2 centre = found->toWorld({found->size().w / 2, found->size().h / 2});
-    return ge::App::get().designToFrame(centre);
+    return found;
 }
 
 std::vector<std::string> GameSession::labels() const {

@@ -69,7 +69,8 @@ public:
     bool saveFrame(const std::string& path, std::string& error);
 
     /// The centre, in view pixels, of the front-most element named `name` that is on the
-    /// screen (visible, with every parent); none when there is no such element.
+    /// screen (visible, with every parent, its centre inside the view); none when there is
+    /// no such element.
     std::optional<ge::Pt2> find(const std::string& name) const;
     /// The text of every label on the screen, in drawing order.
     std::vector<std::string> labels() const;

@@ -58,11 +58,19 @@ public final class StandInHost {
         return n;
     }
 
-    /** The host's first words once the game runs: its configuration and a loaded video. */
+    /**
+     * The host's first words once the game runs, from a thread of its own as an advert
+     * service's would come: its configuration (negative values keep the game's own
+     * limits) and a loaded video.
+     */
     public void start() {
-        // Negative values keep the game's own limits.
-        JniHelperManager.JCRemoteConfig(-3, -1, -2, -99);
-        JniHelperManager.JCUpdateVideo(1);
+        Thread t = new Thread(() -> {
+            JniHelperManager.JCRemoteConfig(-3, -1, -2, -99);
+            JniHelperManager.JCUpdateVideo(1);
+            JniHelperManager.JCUpdateBanner();
+        }, "stand-in host start");
+        threads.add(t);
+        t.start();
     }
 
     /** One game frame has passed: answers that are due go out. */
