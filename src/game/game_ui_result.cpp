@@ -87,7 +87,10 @@ void GameUI::check_target() {
 
 void GameUI::Check_is_gameOver() {
     if (m_adding_ball || m_effect_busy) return;
-    if (m_target_done && m_shoot_vt.empty() && !hasFallingBodies()) {
+    // Bubbles still waiting to join the falls count as falling: they start in the next
+    // frames only while the turn loop runs.
+    if (m_target_done && m_shoot_vt.empty() && !hasFallingBodies() && m_fall_vt.empty() &&
+        m_batBall_vt.empty()) {
         m_playing = false;
         if (m_witch) {
             m_witch->setMovementHandler(

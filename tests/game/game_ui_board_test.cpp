@@ -79,9 +79,10 @@ TEST_F(GameUIBoard, BoardHangsUnderTheCeiling) {
     EXPECT_FLOAT_EQ(ui->m_bubble_layer->y(), 0.90625f * h - 3 * w / 44);
 }
 
-// Waits for the boss and rescue modes: until they group their bosses and cages, such a
-// level counts as won when it starts and its board falls before it can be looked at.
-TEST_F(GameUIBoard, DISABLED_TypeRulesByMode) {
+TEST_F(GameUIBoard, TypeRulesByMode) {
+    // A hexagon of seven 53 cells around (2, 1) (odd rows are shifted right).
+    const std::string hexagon = "53,2,0,0,,,,,\n53,3,0,0,,,,,\n53,1,1,0,,,,,\n53,2,1,0,,,,,\n"
+                                "53,3,1,0,,,,,\n53,2,2,0,,,,,\n53,3,2,0,,,,,\n";
     struct Case {
         const char* header;
         int expectType;
@@ -92,19 +93,14 @@ TEST_F(GameUIBoard, DISABLED_TypeRulesByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
-        writeLevel(31, c.header, "53,2,0,0,,,,,\n51,6,2,0,,,,,\n");
+        writeLevel(31, c.header, hexagon + "51,6,2,0,,,,,\n");
         GameUI* ui = start(31);
         ASSERT_NE(ui, nullptr);
-        // Until their modes group the bosses and cages, such a level counts as won at
-        // once and its board falls: look for the bubble on the board or on its way down.
+        // The level is far from its target: nothing was won, nothing fell.
+        EXPECT_FALSE(ui->m_target_done);
         auto at = [ui](ge::Pt2 cell) -> Bubble* {
             auto it = ui->m_bubble_map.find({static_cast<int>(cell.x), static_cast<int>(cell.y)});
-            if (it != ui->m_bubble_map.end()) return it->second.get();
-            for (const auto& f : ui->m_fall_vt)
-                if (f->get_m_pos() == cell) return f.get();
-            for (const auto& t : ui->m_all_vt)
-                if (t->get_m_pos() == cell) return t.get();
-            return nullptr;
+            return it != ui->m_bubble_map.end() ? it->second.get() : nullptr;
         };
         Bubble* b = at({2, 0});
         ASSERT_NE(b, nullptr);
