@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_manager.h"
+#include "app/required_assets.h"
 #include "data/level_checker.h"
 #include "game/game_ui.h"
 #include "engine/app/app.h"
@@ -328,12 +329,24 @@ int main(int argc, char** argv) {
     if (!o.checkLevels.empty()) return checkLevels(o.checkLevels);
 
     g_options = &o;
+    setUpAssets(o);
+    if (!o.smoke) {
+        // Refuse at once what would stall later: a screen that waits for a missing layout.
+        const ge::Extent frame = o.frame.value_or(kFrame);
+        std::vector<std::string> missing = missingRequiredAssets(AppManager::phoneModeFor(frame.w / frame.h));
+        if (!missing.empty()) {
+            std::string names;
+            for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+            std::fprintf(stderr, "hexbrew: the asset pack lacks what the game cannot run without: %s\n",
+                         names.c_str());
+            return 1;
+        }
+    }
     long seed = o.seed ? *o.seed : ge::timeSeed();
     ge::seedRandom(seed);
     // Every level screen seeds the generator when it is built: with --seed it takes the
     // given seed, so a whole run can be replayed; without, the time as usual.
     if (o.seed) GameUI::setRandomSeed(*o.seed);
-    setUpAssets(o);
     ge::KeyStore::installShared(ge::KeyStore::open(o.save.empty() ? ge::KeyStore::defaultPath() : o.save));
     if (o.simClock) ge::WallClock::followTicks(*o.simClock);
 
