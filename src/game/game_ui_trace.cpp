@@ -90,7 +90,7 @@ void GameUI::notifyBoardStill() {
 bool GameUI::boardStill() {
     if (m_shooting || m_shot_landing || m_adding_ball || m_effect_busy || m_addGame_count > 0) return false;
     if (!m_erasr_vt.empty() || !m_lava_vt.empty() || !m_fall_vt.empty() || m_fall_merge) return false;
-    if (!m_batBall_vt.empty() || !m_bat_map.empty() || hasFallingBodies()) return false;
+    if (!m_batBall_vt.empty() || !m_bat_map.empty() || !m_animalPop_vt.empty() || hasFallingBodies()) return false;
     // Delayed steps of the after-shot sequence (the scroll's start, lava drops, ...) are
     // timed chains on the level screen; the scroll itself and the wheel's turn run on the
     // bubble layer.
