@@ -1,5 +1,6 @@
 # A host without the advert class and with one helper method of the wrong signature: the
-# library names each missing class and method once, when it is loaded, and the game runs.
+# library names each missing class and method once, when it is loaded, and the game runs;
+# the VM then exits without destroying the game, as a killed app does.
 set(env "")
 if(PRELOAD)
     list(APPEND env "LD_PRELOAD=${PRELOAD}"
