@@ -24,7 +24,9 @@ class GameUI;
 ge::Stage* makeLevelStage(const Options& o, std::string& error);
 
 /// Aims the scripted shots one after another: before each tick, when the level accepts a
-/// shot, a touch begins and ends at the launcher plus 200 × the next unit direction.
+/// shot, a touch begins and ends at the launcher plus 200 × the next unit direction. A
+/// tutorial comes first: a cover without a hole is tapped away, and one with a hole gets
+/// its tap in the hole (that shot is not one of the list).
 class ShotDriver {
 public:
     explicit ShotDriver(std::vector<std::pair<float, float>> shots) : shots_(std::move(shots)) {}
@@ -37,6 +39,7 @@ private:
     std::vector<std::pair<float, float>> shots_;
     std::size_t next_ = 0;
     bool waitingForShot_ = false;
+    bool tutorialTapped_ = false;
 };
 
 /// The bot (--bot) and the trace (--trace) of a level started directly.
