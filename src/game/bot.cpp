@@ -13,9 +13,9 @@
 #include "board/bubble.h"
 #include "board/bubble_codes.h"
 #include "engine/input/input.h"
-#include "game/game_ui.h"
 #include "game/boosters/boosters.h"
 #include "game/boosters/game_bottom_ui.h"
+#include "game/game_ui.h"
 #include "game/guide_line.h"
 #include "progress/data_manager.h"
 #include "ui/lead_layer.h"
@@ -247,7 +247,8 @@ Bot::Outcome Bot::predictFire(GameUI& ui, ge::Pt2 direction) {
     // The bubbles the ball can burn: those of the visible rows, tried last first.
     std::vector<std::pair<Cell, ge::Pt2>> visible;
     for (const auto& [c, bubble] : ui.m_bubble_map) {
-        if (Algorithm::Check_is_can_see(bubble->get_m_pos(), ui.m_see_row)) visible.push_back({c, bubble->position()});
+        if (Algorithm::Check_is_can_see(bubble->get_m_pos(), ui.m_see_row))
+            visible.push_back({c, bubble->position()});
     }
     const ge::Pt2 layer = ui.m_bubble_layer->position();
     const float reach = ui.m_hit_distance - kFireReach;
@@ -323,7 +324,8 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
 }
 
 int Bot::boosterWorthUsing(GameUI& ui) {
-    if (ui.m_shoot_vt.empty() || Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type)) return -1;
+    if (ui.m_shoot_vt.empty() || Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type))
+        return -1;
     auto cleared = [](const std::vector<Choice>& ranked) {
         return ranked.empty() ? 0 : ranked.front().outcome.popped + ranked.front().outcome.dropped;
     };

@@ -114,9 +114,8 @@ class Bot : public LevelObserver {
     bool m_decline = false;     ///< the revive offer is open: decline it
     bool m_accept = false;      ///< the revive offer is open: accept it
     bool m_accept_revive = false;
-    bool m_revived = false;     ///< this level was revived once
-    int m_booster_shot = -1;    ///< the shot (count of shots fired) a booster was tried for
-    int m_booster_wait = 0;     ///< ticks waited for the booster bubble to load
+    bool m_revived = false;   ///< this level was revived once
+    int m_booster_shot = -1;  ///< the shot (count of shots fired) a booster was tried for
     bool m_finished = false;
     bool m_won = false;
     int m_fired = 0;

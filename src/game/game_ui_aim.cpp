@@ -56,9 +56,10 @@ bool GameUI::onSwapPicture(ge::Pt2 finger) const {
 
 bool GameUI::acceptsShot() {
     // The booster test that opens the purchase window is asked here without opening it.
-    const bool affordable = m_shoot_vt.empty() || Algorithm::check_noMoneyUseItem(m_shoot_vt.front()->m_type);
-    return !m_guide_on && m_idle_time >= kTouchRefusal && !m_shooting && affordable && !m_adding_ball &&
-           m_touch_on && !m_shoot_vt.empty();
+    const bool affordable =
+        m_shoot_vt.empty() || Algorithm::check_noMoneyUseItem(m_shoot_vt.front()->m_type);
+    return !m_guide_on && m_idle_time >= kTouchRefusal && !m_shooting && affordable &&
+           !m_adding_ball && m_touch_on && !m_shoot_vt.empty();
 }
 
 bool GameUI::onTouchBegan(const ge::Touch& touch) {

@@ -13,14 +13,22 @@ namespace {
 /// The tutorial of a level, -1 for a level without one.
 int leadTypeOf(int level) {
     switch (level) {
-        case 1: return LEAD_FIRST;
-        case 2: return LEAD_RAINBOW;
-        case 5: return LEAD_FIRE;
-        case 8: return LEAD_MAGIC;
-        case 4: return LEAD_GHOST;
-        case 11: return LEAD_SAVE;
-        case 21: return LEAD_BOSS;
-        default: return -1;
+        case 1:
+            return LEAD_FIRST;
+        case 2:
+            return LEAD_RAINBOW;
+        case 5:
+            return LEAD_FIRE;
+        case 8:
+            return LEAD_MAGIC;
+        case 4:
+            return LEAD_GHOST;
+        case 11:
+            return LEAD_SAVE;
+        case 21:
+            return LEAD_BOSS;
+        default:
+            return -1;
     }
 }
 }  // namespace

@@ -22,6 +22,25 @@ json optionalCell(const std::optional<LevelObserver::Cell>& c) {
     return c ? TraceRecorder::cell(*c) : json(nullptr);
 }
 
+bool isBoosterCode(int type) {
+    return type == RAINBOW || type == FIREBALL || type == MAGIC;
+}
+
+/// The magic the level began with: 0 none, 1 oracle, 2 fire rain, 3 aim.
+int magicOf(const GameUI& ui) {
+    return ui.m_pre_three ? 1 : ui.m_pre_sparks ? 2 : ui.m_pre_aim ? 3 : 0;
+}
+
+/// The pre-level items the level began with, by item type: 3 five extra bubbles, 4 lava,
+/// 5 butterfly elf (an unlock show's gift included).
+json itemsOf(const GameUI& ui) {
+    json items = json::array();
+    if (ui.m_pre_addten) items.push_back(3);
+    if (ui.m_pre_lava) items.push_back(4);
+    if (ui.m_pre_butterfly) items.push_back(5);
+    return items;
+}
+
 }  // namespace
 
 TraceRecorder::TraceRecorder(std::ostream& out, std::optional<long> seed) : m_out(out), m_seed(seed) {}
@@ -63,7 +82,9 @@ void TraceRecorder::onPlayStart(GameUI& ui) {
            {"star3", d.star3},
            {"bubbleposPY", DataManager::getInstance()->getbubbleposPY()},
            {"board", boardOf(ui)},
-           {"queue", queue}});
+           {"queue", queue},
+           {"magic", magicOf(ui)},
+           {"items", itemsOf(ui)}});
 }
 
 void TraceRecorder::onLaunch(GameUI& ui, int type, ge::Pt2 aim) {
@@ -143,6 +164,7 @@ void TraceRecorder::flush(GameUI& ui) {
            {"score", ui.m_score},
            {"combo", ui.m_comb_num},
            {"shots_left", ui.m_shoot_vt.size()},
-           {"board", boardOf(ui)}});
+           {"board", boardOf(ui)},
+           {"booster", isBoosterCode(s.type) ? json(s.type - RAINBOW) : json(nullptr)}});
     m_shot.reset();
 }

@@ -64,7 +64,8 @@ void BuyPropUI::build() {
             w->setTag(k);
             w->setTouchEnabled(true);
             w->setTouchCallback([this, handler](ge::Widget* sender, ge::TouchPhase phase) {
-                handleButton(this, sender, phase, [this, handler](ge::Widget* s) { (this->*handler)(s); });
+                handleButton(this, sender, phase,
+                             [this, handler](ge::Widget* s) { (this->*handler)(s); });
             });
         }
         showNum(k);
@@ -145,5 +146,4 @@ void BuyPropUI::onTouchExitBtn(ge::Widget* sender) {
     onIn();
 }
 
-void BuyPropUI::openGoldShop() {
-}
+void BuyPropUI::openGoldShop() {}

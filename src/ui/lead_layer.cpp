@@ -120,14 +120,22 @@ void LeadUiLayer::onExit() {
 
 const char* LeadUiLayer::picture(int type) {
     switch (type) {
-        case LEAD_FIRST: return "UI/GuideUI/lead_first_0.png";
-        case LEAD_RAINBOW: return "UI/GuideUI/Lead/lead_rainbow.png";
-        case LEAD_FIRE: return "UI/GuideUI/Lead/lead_fire.png";
-        case LEAD_MAGIC: return "UI/GuideUI/Lead/lead_magic.png";
-        case LEAD_SAVE: return "UI/GuideUI/Lead/lead_save.png";
-        case LEAD_GHOST: return "UI/GuideUI/Lead/lead_ghost.png";
-        case LEAD_BOSS: return "UI/GuideUI/Lead/lead_boss.png";
-        default: return "";
+        case LEAD_FIRST:
+            return "UI/GuideUI/lead_first_0.png";
+        case LEAD_RAINBOW:
+            return "UI/GuideUI/Lead/lead_rainbow.png";
+        case LEAD_FIRE:
+            return "UI/GuideUI/Lead/lead_fire.png";
+        case LEAD_MAGIC:
+            return "UI/GuideUI/Lead/lead_magic.png";
+        case LEAD_SAVE:
+            return "UI/GuideUI/Lead/lead_save.png";
+        case LEAD_GHOST:
+            return "UI/GuideUI/Lead/lead_ghost.png";
+        case LEAD_BOSS:
+            return "UI/GuideUI/Lead/lead_boss.png";
+        default:
+            return "";
     }
 }
 
@@ -159,11 +167,16 @@ LeadLayer* LeadLayer::create() {
 
 ge::Pt2 LeadLayer::targetCell(int type) {
     switch (type) {
-        case LEAD_FIRST: return {6, 4};
-        case LEAD_RAINBOW: return {9, 5};
-        case LEAD_FIRE: return {3, 20};
-        case LEAD_MAGIC: return {0, 16};
-        default: return {-1, -1};
+        case LEAD_FIRST:
+            return {6, 4};
+        case LEAD_RAINBOW:
+            return {9, 5};
+        case LEAD_FIRE:
+            return {3, 20};
+        case LEAD_MAGIC:
+            return {0, 16};
+        default:
+            return {-1, -1};
     }
 }
 
@@ -173,7 +186,8 @@ void LeadLayer::setLeadType(LeadType type) {
     m_ui->pointer()->setVisible(true);
     auto* game = dynamic_cast<GameUI*>(parent());
     if (!hasTarget(type) || !game || !game->m_bubble_layer) return;
-    const ge::Pt2 p = Algorithm::Enter_pos_Back_pos_with_this(targetCell(type), game->m_bubble_layer.get());
+    const ge::Pt2 p =
+        Algorithm::Enter_pos_Back_pos_with_this(targetCell(type), game->m_bubble_layer.get());
     const float d = kHoleCells * game->m_width / 11.0f;
     // The level screen and this layer share one space (both sit at the origin).
     const ge::Pt2 local = toLocal(game->toWorld(p));

@@ -1,8 +1,8 @@
 // Bubbles flying into the shooter queue: the revive's five, the add-three bubble's three.
 
+#include "game/boosters/added_bubbles.h"
 #include "booster_fixture.h"
 #include "engine/graph/picture.h"
-#include "game/boosters/added_bubbles.h"
 #include "ui/game_revive_ui.h"
 
 namespace {
@@ -14,7 +14,9 @@ class AddedBubblesTest : public BoosterTest {
         int n = 0;
         for (const auto& c : ui->children()) {
             auto* p = dynamic_cast<const ge::Picture*>(c.get());
-            n += p && !dynamic_cast<const Bubble*>(p) && p->pictureName() == "addBall_Bubble.png" ? 1 : 0;
+            n += p && !dynamic_cast<const Bubble*>(p) && p->pictureName() == "addBall_Bubble.png"
+                     ? 1
+                     : 0;
         }
         return n;
     }
@@ -34,7 +36,8 @@ TEST_F(AddedBubblesTest, AnAcceptedReviveAddsFiveAndPlayGoesOnToASecondResult) {
     GameUI* ui = playing(20, rows(6), 2);
     ASSERT_NE(ui, nullptr);
     emptyQueue(ui);
-    ASSERT_TRUE(ge::App::get().runUntil([ui] { return offer(ui) != nullptr; }, 120)) << "the revive offer opens";
+    ASSERT_TRUE(ge::App::get().runUntil([ui] { return offer(ui) != nullptr; }, 120))
+        << "the revive offer opens";
     EXPECT_FALSE(ui->m_playing);
     harness->seconds(0.5);  // the offer has appeared
     offer(ui)->onTouchBuyBtn();
@@ -64,13 +67,15 @@ TEST_F(AddedBubblesTest, AnAcceptedReviveAddsFiveAndPlayGoesOnToASecondResult) {
     EXPECT_NEAR(last - first, 24, 1) << "0.1 s apart";
     EXPECT_EQ(flying(ui), 0);
     EXPECT_EQ(ui->m_levelData.shots, 5);
-    EXPECT_EQ(ui->m_shoot_vt.front()->position(), ui->launcherPoint()) << "the first one takes the launcher";
+    EXPECT_EQ(ui->m_shoot_vt.front()->position(), ui->launcherPoint())
+        << "the first one takes the launcher";
     EXPECT_TRUE(ui->m_shoot_vt.front()->parent() == ui);
     for (const auto& b : ui->m_shoot_vt) EXPECT_TRUE(isColourCode(b->m_type));
 
     // Play goes on: the five are shot and the level is lost again.
     emptyQueue(ui);
-    EXPECT_TRUE(ge::App::get().runUntil([ui] { return offer(ui) != nullptr; }, 120)) << "a second result";
+    EXPECT_TRUE(ge::App::get().runUntil([ui] { return offer(ui) != nullptr; }, 120))
+        << "a second result";
 }
 
 TEST_F(AddedBubblesTest, ThreeFlyFromWhereTheyComeAndInputReturnsWithTheSecond) {

@@ -47,8 +47,8 @@ TEST_F(BonusPots, EveryBubbleLeftScoresInItsPotAndNoneLeavesTheTop) {
     EXPECT_EQ(ui->m_score - before, sum);
     EXPECT_GE(sum, 100 * 7);
     EXPECT_LT(highest, ui->m_height) << "no bubble flies off the top";
-    const int collected = ui->m_collect_vt[0] + ui->m_collect_vt[1] + ui->m_collect_vt[2] + ui->m_collect_vt[3] +
-                          ui->m_collect_vt[4];
+    const int collected = ui->m_collect_vt[0] + ui->m_collect_vt[1] + ui->m_collect_vt[2] +
+                          ui->m_collect_vt[3] + ui->m_collect_vt[4];
     EXPECT_EQ(collected, 7) << "each caught bubble counts for its colour";
 }
 

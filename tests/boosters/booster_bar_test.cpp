@@ -42,7 +42,8 @@ TEST_F(BoosterBar, ButtonsShowLockStockOrTheBuyBadge) {
         {false, 0, 0, false, false, false, true, "0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.locked) + " " + std::to_string(c.stock) + " " + std::to_string(c.offer));
+        SCOPED_TRACE(std::to_string(c.locked) + " " + std::to_string(c.stock) + " " +
+                     std::to_string(c.offer));
         data->setWinLockRain(c.locked);
         data->saveItem(0, c.stock);
         data->SetInGameItemIndex(c.offer);
@@ -112,7 +113,8 @@ TEST_F(BoosterBar, ATapLoadsASecondTakesBackAnotherSwitches) {
     EXPECT_EQ(ui->m_item_type, MAGIC);
     EXPECT_EQ(ui->m_shoot_vt.size(), queue.size() + 1);
     EXPECT_EQ(ui->m_levelData.shots, shots + 1);
-    EXPECT_EQ((std::vector<int>{data->getItem(0), data->getItem(1), data->getItem(2)}), (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ((std::vector<int>{data->getItem(0), data->getItem(1), data->getItem(2)}),
+              (std::vector<int>{3, 3, 3}));
 
     // Swapping is refused while a booster is loaded.
     ui->change_ball(nullptr, ge::TouchPhase::began);
@@ -256,7 +258,8 @@ TEST_F(BoosterBar, FiveBubblesLeftShowTheHintUnlessAllAreLocked) {
             // On the video offer (one of the two out of stock) when there is one.
             const int offer = data->GetInGameItemIndex();
             EXPECT_TRUE(offer == 1 || offer == 2) << offer;
-            EXPECT_EQ(ui->bottomBar()->toWorld(hint->position()), ui->bottomBar()->getPropPosition(offer));
+            EXPECT_EQ(ui->bottomBar()->toWorld(hint->position()),
+                      ui->bottomBar()->getPropPosition(offer));
         }
         ui->removeFromParent();
         harness->tick();

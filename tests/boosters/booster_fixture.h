@@ -16,7 +16,8 @@ class BoosterTest : public GameUIFixture {
   protected:
     void SetUp() override {
         GameUIFixture::SetUp();
-        ge::AssetFiles::get().setSearchPaths({root, HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
+        ge::AssetFiles::get().setSearchPaths(
+            {root, HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
         data = DataManager::getInstance();
     }
 
@@ -24,7 +25,8 @@ class BoosterTest : public GameUIFixture {
     static std::string cells(const std::vector<std::pair<int, std::pair<int, int>>>& list) {
         std::string out;
         for (const auto& [type, cell] : list)
-            out += std::to_string(type) + "," + std::to_string(cell.first) + "," + std::to_string(cell.second) + ",0,,,,,\n";
+            out += std::to_string(type) + "," + std::to_string(cell.first) + "," +
+                   std::to_string(cell.second) + ",0,,,,,\n";
         return out;
     }
 
@@ -34,19 +36,22 @@ class BoosterTest : public GameUIFixture {
         std::string out;
         for (int r = 0; r < count; ++r) {
             const int n = r % 2 == 0 ? 11 : 10;
-            for (int c = 0; c < n; ++c) out += std::to_string(c % 3) + "," + std::to_string(c) + "," + std::to_string(r) + ",0,,,,,\n";
+            for (int c = 0; c < n; ++c)
+                out += std::to_string(c % 3) + "," + std::to_string(c) + "," + std::to_string(r) +
+                       ",0,,,,,\n";
         }
         return out;
     }
 
     /// Writes level `level` (a classic header with `shots` and three colours, target 11)
     /// and starts it; runs until play starts.
-    GameUI* playing(int level, const std::string& bubbles, int shots = 20, int itemChoice = 0, bool addTen = false,
-                    bool lava = false, bool butterfly = false) {
+    GameUI* playing(int level, const std::string& bubbles, int shots = 20, int itemChoice = 0,
+                    bool addTen = false, bool lava = false, bool butterfly = false) {
         writeLevel(level, "0," + std::to_string(shots) + ",3,11,1000,2000,3000,0,0", bubbles);
         GameUI* ui = start(level, itemChoice, addTen, lava, butterfly);
         if (ui) {
-            EXPECT_TRUE(ge::App::get().runUntil([ui] { return ui->m_playing; }, 1800)) << "play starts";
+            EXPECT_TRUE(ge::App::get().runUntil([ui] { return ui->m_playing; }, 1800))
+                << "play starts";
         }
         return ui;
     }
@@ -72,10 +77,12 @@ class BoosterTest : public GameUIFixture {
     /// A shot along `direction` through the touch path (waits until the level takes one),
     /// then until it has settled and the after-shot sequence ran.
     void shoot(GameUI* ui, ge::Pt2 direction) {
-        ASSERT_TRUE(ge::App::get().runUntil([ui] { return ui->acceptsShot(); }, 600)) << "the level takes a shot";
+        ASSERT_TRUE(ge::App::get().runUntil([ui] { return ui->acceptsShot(); }, 600))
+            << "the level takes a shot";
         const ge::Pt2 at = ui->toWorld(ui->launcherPoint() + direction.normalized() * 300);
         harness->tap(at);
-        ASSERT_TRUE(ge::App::get().runUntil([ui] { return !ui->m_shooting && !ui->m_shot_landing; }, 600));
+        ASSERT_TRUE(
+            ge::App::get().runUntil([ui] { return !ui->m_shooting && !ui->m_shot_landing; }, 600));
         harness->tick();
     }
 

@@ -81,10 +81,12 @@ TEST_F(TraceTest, RecordsAreJsonLinesWithTheDocumentedKeys) {
     ASSERT_GE(r.size(), 3u);
 
     const std::vector<std::string> startKeys = {"record", "level", "mode",  "seed",        "colours", "target", "shots",
-                                                "star1",  "star2", "star3", "bubbleposPY", "board",   "queue"};
+                                                "star1",  "star2", "star3", "bubbleposPY", "board",   "queue",
+                                                "magic",  "items"};
     const std::vector<std::string> shotKeys = {"record",  "shot",    "bubble",  "aim",   "touched",
                                                "settled", "popped",  "cleared", "dropped", "added",
-                                               "moved",   "score",   "combo",   "shots_left", "board"};
+                                               "moved",   "score",   "combo",   "shots_left", "board",
+                                               "booster"};
     const std::vector<std::string> resultKeys = {"record", "won", "score", "stars", "shots_fired", "frames"};
 
     const json& start = r.front();

@@ -89,7 +89,8 @@ void AddedBubbles::show_add_ball_light() {
     const float s = counter->scale() != 0 ? 1.0f / counter->scale() : 1.0f;
     light->setScale(s);
     light->setPosition(counter->size().w * 0.5f, counter->size().h * 0.5f);
-    light->setMovementHandler([](ge::Rig* rig, ge::MovementEvent, const std::string&) { rig->removeFromParent(); });
+    light->setMovementHandler(
+        [](ge::Rig* rig, ge::MovementEvent, const std::string&) { rig->removeFromParent(); });
     counter->addChild(light);
     light->playIndex(0, ge::RigLoop::once);
 }
@@ -157,7 +158,8 @@ bool AddedBubbles::use_addtenball() {
     ui.addChild(picture, kPictureZ);
     GameUI* level = m_level;
     picture->runAction(ge::sequence({ge::scaleTo(kPictureGrow, 1.0f), ge::call([level] {
-                                         if (ItemShows* shows = level->itemShows()) shows->bomb_effect(nullptr);
+                                         if (ItemShows* shows = level->itemShows())
+                                             shows->bomb_effect(nullptr);
                                      }),
                                      ge::call([this] { use_addten(); }), ge::removeSelf()}));
     return true;
@@ -170,6 +172,9 @@ void AddedBubbles::use_addten() {
 void AddedBubbles::addFiveThenGather() {
     GameUI* level = m_level;
     // The chain runs on the level screen itself, as the rest of the start order does.
-    level->runAction(ge::sequence({ge::call([this] { add_ball(kExtraBubbles, {0, 0}); }), ge::delay(kThenGather),
-                                   ge::call([level] { level->Cohesion_ball(); })}));
+    level->runAction(
+        ge::sequence({ge::call([this] {
+                          add_ball(kExtraBubbles, {0, 0});
+                      }),
+                      ge::delay(kThenGather), ge::call([level] { level->Cohesion_ball(); })}));
 }

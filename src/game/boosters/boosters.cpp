@@ -145,7 +145,8 @@ void Boosters::Use_item_ball(int type) {
 
 void Boosters::back_use_item_ball() {
     GameUI& ui = *m_level;
-    if (ui.m_shoot_vt.empty() || !Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type)) return;
+    if (ui.m_shoot_vt.empty() || !Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type))
+        return;
     ui.m_item_type = -1;
     if (GameBottomUI* b = bar()) b->stopAllPropsAction();
     ui.m_item_loaded = false;
@@ -245,8 +246,8 @@ void Boosters::onVideoResult(int index, int result) {
     GameUI& ui = *m_level;
     const bool frontIsBooster =
         !ui.m_shoot_vt.empty() && Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type);
-    if (ui.m_playing && !ui.m_target_done && !ui.m_shooting && !ui.m_item_loaded && !frontIsBooster &&
-        !ui.m_shoot_vt.empty()) {
+    if (ui.m_playing && !ui.m_target_done && !ui.m_shooting && !ui.m_item_loaded &&
+        !frontIsBooster && !ui.m_shoot_vt.empty()) {
         Use_item_ball(index + RAINBOW);
         ui.m_item_type = index + RAINBOW;
     }

@@ -64,13 +64,15 @@ void ButterflyElf::Start_ButterflyElf(ge::Element* node) {
         return ge::callWith([this, fn](ge::Element* n) { (this->*fn)(n); });
     };
     elf->runAction(ge::sequence({
-        ge::easeSineIn(ge::bezierTo(kFlyIn, {w * 0.25f, h * 0.25f}, {w * 0.25f, h * 0.25f}, {w * 0.5f, h * 0.4f})),
+        ge::easeSineIn(ge::bezierTo(kFlyIn, {w * 0.25f, h * 0.25f}, {w * 0.25f, h * 0.25f},
+                                    {w * 0.5f, h * 0.4f})),
         step(&ButterflyElf::Sprite_xuanz),
         ge::delay(kPause),
         step(&ButterflyElf::Sprite_bian),
         ge::delay(kPause),
         step(&ButterflyElf::Sprite_feixin),
-        ge::easeSineIn(ge::bezierTo(kFlyOut, {w * 0.75f, h / 6}, {w * 0.75f, h / 6}, {w * 1.2f, h * 0.5f})),
+        ge::easeSineIn(
+            ge::bezierTo(kFlyOut, {w * 0.75f, h / 6}, {w * 0.75f, h / 6}, {w * 1.2f, h * 0.5f})),
         ge::removeSelf(),
     }));
 }
@@ -113,7 +115,8 @@ void ButterflyElf::Find_ButterflyElf() {
     GameUI& ui = *m_level;
     std::vector<Bubble*> candidates;
     for (const auto& [cell, bubble] : ui.m_bubble_map) {
-        if (cell.second >= m_butterfly_y - kRows && FireRain::eligible(bubble->m_type) && bubble->m_life > 0)
+        if (cell.second >= m_butterfly_y - kRows && FireRain::eligible(bubble->m_type) &&
+            bubble->m_life > 0)
             candidates.push_back(bubble);
     }
     if (candidates.empty()) return;
@@ -125,7 +128,8 @@ void ButterflyElf::changeBubble(Bubble& bubble, int type) {
     GameUI& ui = *m_level;
     // A monster turned into something else acts as a monster no more.
     if (bubble.m_type == THREE_EYE) {
-        std::erase_if(ui.m_threeEye_vt, [&bubble](const ge::Shared<Bubble>& eye) { return eye.get() == &bubble; });
+        std::erase_if(ui.m_threeEye_vt,
+                      [&bubble](const ge::Shared<Bubble>& eye) { return eye.get() == &bubble; });
     }
     bubble.change_type(type);
     Show_Sprite_change_light(ui.boardToLayer(bubble));
@@ -136,7 +140,8 @@ void ButterflyElf::Show_Sprite_change_light(ge::Pt2 point) {
     ge::RigLibrary::get().load(kLightFile);
     ge::Rig* light = ge::Rig::create(kLight);
     light->setPosition(point);
-    light->setMovementHandler([](ge::Rig* r, ge::MovementEvent, const std::string&) { r->removeFromParent(); });
+    light->setMovementHandler(
+        [](ge::Rig* r, ge::MovementEvent, const std::string&) { r->removeFromParent(); });
     ui.addChild(light, kLightZ, kLight);
     light->playIndex(0, ge::RigLoop::once);
 }

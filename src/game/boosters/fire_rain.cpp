@@ -43,7 +43,8 @@ bool FireRain::eligible(int type) {
 }
 
 Bubble* FireRain::current() const {
-    if (m_fireRain_index < 0 || m_fireRain_index >= static_cast<int>(m_fireRain_vt.size())) return nullptr;
+    if (m_fireRain_index < 0 || m_fireRain_index >= static_cast<int>(m_fireRain_vt.size()))
+        return nullptr;
     return m_fireRain_vt[static_cast<std::size_t>(m_fireRain_index)].get();
 }
 
@@ -53,11 +54,17 @@ bool FireRain::use_Sparksrain() {
     ItemShows* shows = ui.itemShows();
     GameUI* level = m_level;
     // The strikes go on by themselves while the rest of this chain scrolls the board.
-    runAction(ge::sequence({ge::call([shows] { if (shows) shows->LightIngAll_black(nullptr); }),
-                            ge::call([shows] { if (shows) shows->show_magic_shcool_byTag(kFireRainShow); }),
-                            ge::delay(ItemShows::kSchoolShowTime), ge::call([this] { use_FireRain(); }),
-                            ge::delay(kAfterStrikesStart), ge::call([level] { level->check_poplayer(); }),
-                            ge::call([shows] { if (shows) shows->LightIngAll_black_off(nullptr); })}));
+    runAction(ge::sequence({ge::call([shows] {
+                                if (shows) shows->LightIngAll_black(nullptr);
+                            }),
+                            ge::call([shows] {
+                                if (shows) shows->show_magic_shcool_byTag(kFireRainShow);
+                            }),
+                            ge::delay(ItemShows::kSchoolShowTime),
+                            ge::call([this] { use_FireRain(); }), ge::delay(kAfterStrikesStart),
+                            ge::call([level] { level->check_poplayer(); }), ge::call([shows] {
+                                if (shows) shows->LightIngAll_black_off(nullptr);
+                            })}));
     return true;
 }
 
@@ -84,7 +91,8 @@ void FireRain::check_FireRain_ball() {
         std::vector<ge::Shared<Bubble>> board;
         for (const auto& [cell, bubble] : ui.m_bubble_map) board.push_back(bubble);
         for (int i = 0; i < kWheelTries && !board.empty(); ++i) {
-            const ge::Shared<Bubble>& pick = board[static_cast<std::size_t>(lrand48()) % board.size()];
+            const ge::Shared<Bubble>& pick =
+                board[static_cast<std::size_t>(lrand48()) % board.size()];
             if (eligible(pick->m_type)) {
                 m_fireRain_vt.push_back(pick);
                 return;
@@ -101,7 +109,8 @@ void FireRain::check_FireRain_ball() {
         bool deeper = false;  // the board reaches more than a pass below: one pass more
         while (collected.empty() && r >= 0) {
             for (const auto& [cell, bubble] : ui.m_bubble_map) {
-                if (cell.second == r && eligible(bubble->m_type) && bubble->m_life > 0) collected.push_back(bubble);
+                if (cell.second == r && eligible(bubble->m_type) && bubble->m_life > 0)
+                    collected.push_back(bubble);
                 if (cell.second > r + kRowStep) deeper = true;
             }
             --r;
@@ -127,7 +136,8 @@ void FireRain::use_firerainEffect(ge::Element* node) {
     meteor->setPosition(target->position() + kMeteorFrom);
     ui.m_bubble_layer->addChild(meteor, kEffectZ);
     meteor->playIndex(0);
-    meteor->runAction(ge::sequence({ge::moveTo(kMeteorFall, target->position()), ge::removeSelf()}));
+    meteor->runAction(
+        ge::sequence({ge::moveTo(kMeteorFall, target->position()), ge::removeSelf()}));
 }
 
 void FireRain::use_firerainEffect_bomb(ge::Element* node) {
@@ -139,7 +149,8 @@ void FireRain::use_firerainEffect_bomb(ge::Element* node) {
     ge::RigLibrary::get().load(kMeteorFile);
     ge::Rig* impact = ge::Rig::create(kMeteor);
     impact->setPosition(target->position());
-    impact->setMovementHandler([](ge::Rig* r, ge::MovementEvent, const std::string&) { r->removeFromParent(); });
+    impact->setMovementHandler(
+        [](ge::Rig* r, ge::MovementEvent, const std::string&) { r->removeFromParent(); });
     ui.m_bubble_layer->addChild(impact, kEffectZ);
     impact->playIndex(1, ge::RigLoop::once);
 }
@@ -159,8 +170,9 @@ void FireRain::use_firerain(ge::Element* node) {
         if (bubble->m_life != 0) continue;
         const int t = bubble->m_type;
         if (t == ROOF || t == HUB || t == BOSS || t == ANIMAL) continue;
-        const bool queued = std::any_of(ui.m_erasr_vt.begin(), ui.m_erasr_vt.end(),
-                                        [&](const GameUI::EraseRequest& e) { return e.bubble == bubble; });
+        const bool queued =
+            std::any_of(ui.m_erasr_vt.begin(), ui.m_erasr_vt.end(),
+                        [&](const GameUI::EraseRequest& e) { return e.bubble == bubble; });
         if (queued) continue;
         bubble->die();
         ui.queueErase(bubble);

@@ -27,10 +27,14 @@ constexpr const char* kHintFile = "Anis/UI_XSYD_Am/UI_XSYD_Am.ExportJson";
 
 bool locked(DataManager* data, int index) {
     switch (index) {
-        case 0: return data->isWinLockRain();
-        case 1: return data->isWinLockFire();
-        case 2: return data->isWinLockMagic();
-        default: return false;
+        case 0:
+            return data->isWinLockRain();
+        case 1:
+            return data->isWinLockFire();
+        case 2:
+            return data->isWinLockMagic();
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -47,11 +51,14 @@ GameBottomUI* GameBottomUI::create() {
     for (int i = 0; i < kButtons; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "PropBtn_%d", i);
-        if (bar->m_panel) bar->m_buttons[static_cast<std::size_t>(i)] = bar->m_panel->childByNameAs<ge::Button>(name);
+        if (bar->m_panel)
+            bar->m_buttons[static_cast<std::size_t>(i)] =
+                bar->m_panel->childByNameAs<ge::Button>(name);
     }
     bar->initVideoPanel();
     bar->updatePropNum(0);
-    bar->schedule("updatePropNum", [bar](float dt) { bar->updatePropNum(dt); }, kRefresh);
+    bar->schedule(
+        "updatePropNum", [bar](float dt) { bar->updatePropNum(dt); }, kRefresh);
     return bar;
 }
 
@@ -73,7 +80,8 @@ ge::Button* GameBottomUI::button(int index) const {
 }
 
 std::string GameBottomUI::videoClock(float seconds) {
-    const int minutes = static_cast<int>(seconds / 60 - static_cast<float>(static_cast<int>(seconds / 3600)) * 60);
+    const int minutes =
+        static_cast<int>(seconds / 60 - static_cast<float>(static_cast<int>(seconds / 3600)) * 60);
     return ui::format("%02d:,%02d", minutes, static_cast<int>(seconds) % 60);
 }
 
@@ -100,7 +108,8 @@ void GameBottomUI::updatePropBtn(int index) {
     int offer = data->GetInGameItemIndex();
     if (stock > 0) {
         // The video offer never stays on a booster the player holds.
-        if (offer == index && Boosters::videoOffered()) data->SetInGameItemIndex(data->randomInGameItemIndex());
+        if (offer == index && Boosters::videoOffered())
+            data->SetInGameItemIndex(data->randomInGameItemIndex());
         ui::setVisible(add, false);
         return;
     }
@@ -163,8 +172,9 @@ void GameBottomUI::Item_scale(ge::Element* button) {
     ge::Element* icon = button ? button->childByName("icon") : nullptr;
     if (!icon) return;
     icon->stopAllActions();
-    icon->runAction(ge::repeatForever(
-        ge::sequence({ge::scaleTo(kPulseStep, kPulseScale * m_iconScale), ge::scaleTo(kPulseStep, m_iconScale)})));
+    icon->runAction(
+        ge::repeatForever(ge::sequence({ge::scaleTo(kPulseStep, kPulseScale * m_iconScale),
+                                        ge::scaleTo(kPulseStep, m_iconScale)})));
 }
 
 void GameBottomUI::Item_scale(int type) {

@@ -41,7 +41,8 @@ void GameUI::init_Item_ui() {
     for (int i = 0; i < GameBottomUI::kButtons; ++i) {
         bar->updatePropBtn(i);
         if (ge::Button* button = bar->button(i)) {
-            button->setTouchCallback([this](ge::Widget* sender, ge::TouchPhase phase) { Buy_Item(sender, phase); });
+            button->setTouchCallback(
+                [this](ge::Widget* sender, ge::TouchPhase phase) { Buy_Item(sender, phase); });
         }
     }
     // The rules of the boosters and items, as children so that their chains end with

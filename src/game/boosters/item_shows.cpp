@@ -39,7 +39,8 @@ constexpr const char* kBurstFile = "Ani2018/TY_SJ_Effect/TY_SJ_Effect.ExportJson
 ge::Rig* oneShot(const char* file, const char* armature) {
     ge::RigLibrary::get().load(file);
     ge::Rig* rig = ge::Rig::create(armature);
-    rig->setMovementHandler([](ge::Rig* r, ge::MovementEvent, const std::string&) { r->removeFromParent(); });
+    rig->setMovementHandler(
+        [](ge::Rig* r, ge::MovementEvent, const std::string&) { r->removeFromParent(); });
     return rig;
 }
 }  // namespace
@@ -78,7 +79,8 @@ void ItemShows::Cohesion_ball() {
     gather->setPosition(ui.m_width * 0.5f, ui.m_height * 0.328125f);
     ui.addChild(gather, kGatherZ);
     gather->playIndex(0, ge::RigLoop::once);
-    runAction(ge::sequence({ge::delay(kGatherTime), ge::callWith([this](ge::Element* n) { End_Cohesion_ball(n); })}));
+    runAction(ge::sequence(
+        {ge::delay(kGatherTime), ge::callWith([this](ge::Element* n) { End_Cohesion_ball(n); })}));
 }
 
 void ItemShows::End_Cohesion_ball(ge::Element* node) {

@@ -22,10 +22,14 @@ constexpr float kLightDegrees = 720.0f;
 
 const char* itemPicture(int code) {
     switch (code) {
-        case UnlockShow::kAddTen: return "UI/PropIcons/show_get_props_add.png";
-        case UnlockShow::kLava: return "UI/PropIcons/show_get_props_lava.png";
-        case UnlockShow::kButterfly: return "UI/PropIcons/show_get_props_sprite.png";
-        default: return "";
+        case UnlockShow::kAddTen:
+            return "UI/PropIcons/show_get_props_add.png";
+        case UnlockShow::kLava:
+            return "UI/PropIcons/show_get_props_lava.png";
+        case UnlockShow::kButterfly:
+            return "UI/PropIcons/show_get_props_sprite.png";
+        default:
+            return "";
     }
 }
 
@@ -41,22 +45,33 @@ int buttonOfMovement(const std::string& movement) {
 int UnlockShow::unlockCodeOf(int level) {
     DataManager* data = DataManager::getInstance();
     switch (level) {
-        case 2: return data->isWinLockRain() ? kRainbow : -1;
-        case 5: return data->isWinLockFire() ? kFire : -1;
-        case 8: return data->isWinLockMagic() ? kMagic : -1;
-        case 10: return data->isLockAdd() ? kAddTen : -1;
-        case 15: return data->isLockLava() ? kLava : -1;
-        case 25: return data->isLockSprite() ? kButterfly : -1;
-        default: return -1;
+        case 2:
+            return data->isWinLockRain() ? kRainbow : -1;
+        case 5:
+            return data->isWinLockFire() ? kFire : -1;
+        case 8:
+            return data->isWinLockMagic() ? kMagic : -1;
+        case 10:
+            return data->isLockAdd() ? kAddTen : -1;
+        case 15:
+            return data->isLockLava() ? kLava : -1;
+        case 25:
+            return data->isLockSprite() ? kButterfly : -1;
+        default:
+            return -1;
     }
 }
 
 const char* UnlockShow::armMovement(int code) {
     switch (code) {
-        case kFire: return "huoyanqiu";
-        case kMagic: return "mofaqiu";
-        case kRainbow: return "caihongqiu";
-        default: return "";
+        case kFire:
+            return "huoyanqiu";
+        case kMagic:
+            return "mofaqiu";
+        case kRainbow:
+            return "caihongqiu";
+        default:
+            return "";
     }
 }
 
@@ -89,10 +104,11 @@ void UnlockShow::Item_unlock_Arm(GameUI& ui, int code) {
     show->setTag(code);
     show->setPosition(ui.m_width * 0.5f, ui.m_height * 0.5f);
     GameUI* level = &ui;
-    show->setMovementHandler([level](ge::Rig* rig, ge::MovementEvent event, const std::string& movement) {
-        animationEvent_Item_lock(*level, rig, event, movement);
-    });
-    ui.addChild(show, kShowZ);
+    show->setMovementHandler(
+        [level](ge::Rig* rig, ge::MovementEvent event, const std::string& movement) {
+            animationEvent_Item_lock(*level, rig, event, movement);
+        });
+    ui.addChild(show, kShowZ, kArmature);
     show->play(armMovement(code), ge::RigLoop::once);
 }
 
@@ -105,9 +121,10 @@ void UnlockShow::animationEvent_Item_lock(GameUI& ui, ge::Rig* show, ge::Movemen
     GameBottomUI* bar = ui.bottomBar();
     const ge::Pt2 to = bar ? ui.toLocal(bar->getPropPosition(button)) : show->position();
     GameUI* level = &ui;
-    show->runAction(ge::sequence({ge::moveTo(kFlyToButton, to),
-                                  ge::callWith([level](ge::Element* node) { YD_item_use(*level, node); }),
-                                  ge::removeSelf()}));
+    show->runAction(
+        ge::sequence({ge::moveTo(kFlyToButton, to),
+                      ge::callWith([level](ge::Element* node) { YD_item_use(*level, node); }),
+                      ge::removeSelf()}));
 }
 
 // ---- pre-level items ----------------------------------------------------------------
@@ -135,10 +152,11 @@ void UnlockShow::Item_unlock(GameUI& ui, int code) {
         return;
     }
     GameUI* level = &ui;
-    box->runAction(ge::sequence({ge::scaleTo(kGrow, 1.0f), ge::delay(kHold),
-                                 ge::spawn({ge::moveTo(kSettle, box->position()), ge::scaleTo(kSettle, 1.0f)}),
-                                 ge::callWith([level](ge::Element* node) { YD_item_use(*level, node); }),
-                                 ge::removeSelf()}));
+    box->runAction(
+        ge::sequence({ge::scaleTo(kGrow, 1.0f), ge::delay(kHold),
+                      ge::spawn({ge::moveTo(kSettle, box->position()), ge::scaleTo(kSettle, 1.0f)}),
+                      ge::callWith([level](ge::Element* node) { YD_item_use(*level, node); }),
+                      ge::removeSelf()}));
 }
 
 void UnlockShow::YD_item_use(GameUI& ui, ge::Element* node) {
