@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/app_manager.h"
+#include "data/level_checker.h"
 #include "game/game_ui.h"
 #include "engine/app/app.h"
 #include "engine/app/demo_scene.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
 #include "engine/core/wall_clock.h"
-#include "engine/graph/labels.h"
 #include "engine/input/input.h"
 #include "engine/sound/sound_port.h"
 #include "engine/store/key_store.h"
@@ -39,7 +39,7 @@ namespace {
 constexpr long kDefaultHeadlessFrames = 600;
 /// A bot run stops here if the level never ends (an hour of game time).
 constexpr long kBotFrameLimit = 216000;
-constexpr ge::Extent kFrame{622, 1280};   // the desktop's screen, in pixels
+constexpr ge::Extent kFrame{622, 1280};   // the desktop's screen, in pixels (--frame)
 constexpr ge::Extent kDesign{720, 1280};  // the game's design resolution
 constexpr float kZoom = 0.6f;             // window pixels per frame pixel
 
@@ -135,16 +135,15 @@ long runTicks(long frames, const std::vector<ScriptStep>& script) {
     return ran;
 }
 
-/// After a scripted run: the text of every label on the stage, so whoever ran the
-/// script can see what it did.
-void printLabels(const ge::Element* e) {
-    if (!e) return;
-    const std::string* text = nullptr;
-    if (auto* t = dynamic_cast<const ge::TextLabel*>(e)) text = &t->text();
-    if (auto* f = dynamic_cast<const ge::FontLabel*>(e)) text = &f->text();
-    if (auto* d = dynamic_cast<const ge::DigitLabel*>(e)) text = &d->text();
-    if (text) std::printf("hexbrew: label \"%s\"\n", text->c_str());
-    for (const auto& c : e->children()) printLabels(c.get());
+/// --check-levels DIR: every problem on standard output, a summary line last; status 1
+/// when an error was found.
+int checkLevels(const std::string& dir) {
+    const LevelChecker::FolderReport report = LevelChecker::checkFolder(dir);
+    for (const LevelProblem& p : report.problems) std::printf("%s\n", p.text().c_str());
+    std::printf("hexbrew: checked %d level files%s%s: %d errors, %d warnings\n", report.levelFiles,
+                report.index.empty() ? " (no level index beside them)" : " and the level index ",
+                report.index.c_str(), report.errors(), report.warnings());
+    return report.errors() > 0 ? 1 : 0;
 }
 
 /// Plain `hexbrew` on a machine without a display: the bot shows the game's loop for
@@ -166,6 +165,7 @@ int runHeadless(const Options& o) {
                   : o.bot       ? kBotFrameLimit
                                 : kDefaultHeadlessFrames;
     long ran = runTicks(frames, o.script);
+    if (g_watch) g_watch->finish();
     if (g_loop) {
         if (g_loop->failed()) {
             std::fprintf(stderr, "hexbrew: the bot stopped after %ld levels: %s\n", g_loop->levelsPlayed(),
@@ -197,6 +197,7 @@ int runScreenshot(const Options& o) {
     if (!startScene()) return 1;
     long frame = o.atFrame > 0 ? o.atFrame : 1;
     long ran = runTicks(frame, o.script);
+    if (g_watch) g_watch->finish();
     std::string error;
     if (!ge::saveScreenshot(o.screenshot, &error)) {
         std::fprintf(stderr, "hexbrew: no screenshot: %s\n", error.c_str());
@@ -272,7 +273,7 @@ bool runWindow(const Options& o, int& rc) {
         return false;
     }
     ge::WindowConfig config;
-    config.frame = kFrame;
+    config.frame = g_options->frame.value_or(kFrame);
     config.zoom = kZoom;
     std::string error;
     std::unique_ptr<ge::SdlWindow> window = ge::SdlWindow::open(config, error);
@@ -297,6 +298,7 @@ bool runWindow(const Options& o, int& rc) {
         };
     }
     ge::WindowLoopResult r = ge::runWindowLoop(*window, hooks);
+    if (g_watch) g_watch->finish();
     std::printf("hexbrew: window closed after %ld frames (%ld drawn)\n", r.ticks, r.frames);
     if (!o.script.empty()) printLabels(ge::App::get().runningStage());
 
@@ -324,6 +326,7 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (!o.checkLevels.empty()) return checkLevels(o.checkLevels);
 
     g_options = &o;
     long seed = o.seed ? *o.seed : ge::timeSeed();
@@ -336,7 +339,7 @@ int main(int argc, char** argv) {
     if (o.simClock) ge::WallClock::followTicks(*o.simClock);
 
     ge::App& app = ge::App::get();
-    app.setFrameSize(kFrame);
+    app.setFrameSize(o.frame.value_or(kFrame));
     app.setDesignResolution(kDesign, ge::FitPolicy::fixedHeight);
 
     int rc = 0;

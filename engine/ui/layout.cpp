@@ -331,6 +331,20 @@ void Builder::common(Widget* w, const json& j, bool sized, int& z) {
     w->setTouchEnabled(boolean(j, "touch", w->isTouchEnabled()));
     w->setEnabled(boolean(j, "enabled", w->isEnabled()));
     w->setBright(boolean(j, "bright", w->isBright()));
+    if (member(j, "dock")) {
+        const std::string d = string(j, "dock", "centre");
+        if (d == "centre")
+            w->setDock(Dock::centre);
+        else if (d == "left")
+            w->setDock(Dock::left);
+        else if (d == "right")
+            w->setDock(Dock::right);
+        else if (d == "span")
+            w->setDock(Dock::span);
+        else
+            fail("dock must be \"centre\", \"left\", \"right\" or \"span\"");
+    }
+    w->setBleeds(boolean(j, "bleed", w->bleeds()));
 }
 
 Widget* Builder::widget(const json& j, int depth, LayoutRoot* root, int& z) {

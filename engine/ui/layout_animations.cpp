@@ -48,6 +48,19 @@ void LayoutAnimations::add(Timeline timeline) {
     timelines_[name] = std::move(timeline);
 }
 
+void LayoutAnimations::shiftPositionKeys(const Element* target, float byX, float byY) {
+    if (target == nullptr) return;
+    for (auto& [name, timeline] : timelines_) {
+        for (TimelineTrack& track : timeline.tracks) {
+            if (track.property != TrackProperty::position || track.node.get() != target) continue;
+            for (TimelineKey& key : track.keys) {
+                key.a += byX;
+                key.b += byY;
+            }
+        }
+    }
+}
+
 const Timeline* LayoutAnimations::find(const std::string& name) const {
     auto it = timelines_.find(name);
     return it == timelines_.end() ? nullptr : &it->second;

@@ -12,6 +12,12 @@
 #include "engine/rig/rig_library.h"
 #include "game/game_ui.h"
 #include "game/guide_line.h"
+#include "game/modes/bat_bubbles.h"
+#include "game/modes/bat_control.h"
+#include "game/modes/boss_mode.h"
+#include "game/modes/gear_rule.h"
+#include "game/modes/rescue_mode.h"
+#include "game/modes/wheel_mode.h"
 #include "progress/data_manager.h"
 
 namespace {
@@ -73,9 +79,13 @@ GameUI::GameUI() {
     addChild(m_guideLine);
     m_box2d = GameBox2d::create(this, ge::App::get().visibleSize());
     addChild(m_box2d);
-    m_batControl = ge::Element::create();
-    m_batControl->setName("BatControl");
+    m_batControl = BatControl::create(*this, ge::App::get().visibleSize());
     addChild(m_batControl);
+    m_wheel = std::make_unique<WheelMode>(*this);
+    m_gears = std::make_unique<GearRule>(*this);
+    m_bossMode = std::make_unique<BossMode>(*this);
+    m_rescue = std::make_unique<RescueMode>(*this);
+    m_batBubbles = std::make_unique<BatBubbles>(*this);
 
     // The settings panel: in-game, not touchable until StartGame.
     m_setUI = ge::Element::create();
@@ -165,12 +175,20 @@ void GameUI::init_data(int level) {
 }
 
 void GameUI::initGirlAndCat() {
+    // The cat on her book stands right of the launcher's next bubble: at x = 590 on the
+    // 720-wide design. On other screens both scale with the pot row below them and keep
+    // their gap to that bubble (which stays a fixed 130 from the launcher), so that they
+    // neither cover it nor leave the screen.
+    const float k = m_box2d ? m_box2d->potScale() : 1.0f;
+    const float x = m_width * 0.5f + 170.0f + 60.0f * k;
     ge::Picture* book = ge::Picture::fromName("Book.png");
-    book->setPosition(590, 220);
+    book->setPosition(x, 220 * k);
+    book->setScale(k);
     addChild(book, 1, "Book");
 
     ge::Rig* cat = ge::Rig::create("Cat");
-    cat->setPosition(590, 275);
+    cat->setPosition(x, 275 * k);
+    cat->setScale(k);
     addChild(cat, 1, "Cat");
     cat->play("Idle");
 

@@ -6,6 +6,9 @@
 #include "board/bubble_codes.h"
 #include "engine/app/app.h"
 #include "game/game_ui.h"
+#include "game/modes/boss_mode.h"
+#include "game/modes/rescue_mode.h"
+#include "game/modes/wheel_mode.h"
 #include "progress/data_manager.h"
 
 using json = nlohmann::ordered_json;
@@ -16,6 +19,10 @@ json cells(const std::vector<LevelObserver::Cell>& list) {
     json out = json::array();
     for (const auto& c : list) out.push_back(TraceRecorder::cell(c));
     return out;
+}
+
+json point(ge::Pt2 p) {
+    return json::array({p.x, p.y});
 }
 
 json optionalCell(const std::optional<LevelObserver::Cell>& c) {
@@ -39,6 +46,18 @@ json itemsOf(const GameUI& ui) {
     if (ui.m_pre_lava) items.push_back(4);
     if (ui.m_pre_butterfly) items.push_back(5);
     return items;
+}
+
+/// Lists of cells, one list per group of bubbles.
+template <class Groups>
+json groups(const Groups& list) {
+    json out = json::array();
+    for (const auto& g : list) {
+        json cellsOf = json::array();
+        for (const auto& b : g->cells) cellsOf.push_back(TraceRecorder::cell(GameUI::cellOf(*b)));
+        out.push_back(cellsOf);
+    }
+    return out;
 }
 
 }  // namespace
@@ -83,6 +102,11 @@ void TraceRecorder::onPlayStart(GameUI& ui) {
            {"bubbleposPY", DataManager::getInstance()->getbubbleposPY()},
            {"board", boardOf(ui)},
            {"queue", queue},
+           {"width", ui.m_width},
+           {"height", ui.m_height},
+           {"launcher", point(ui.launcherPoint())},
+           {"bosses", ui.m_bossMode ? groups(ui.m_bossMode->bosses()) : json::array()},
+           {"animals", ui.m_rescue ? groups(ui.m_rescue->animals()) : json::array()},
            {"magic", magicOf(ui)},
            {"items", itemsOf(ui)}});
 }
@@ -127,6 +151,27 @@ void TraceRecorder::onMoved(GameUI& ui, Cell from, Cell to) {
     if (m_shot) m_shot->moved.emplace_back(from, to);
 }
 
+void TraceRecorder::onBossHit(GameUI& ui, Cell anchor, bool defeated) {
+    (void)ui;
+    if (m_shot) (defeated ? m_shot->bossesDefeated : m_shot->bossHits).push_back(anchor);
+}
+
+void TraceRecorder::onAnimalFreed(GameUI& ui, Cell anchor) {
+    (void)ui;
+    if (m_shot) m_shot->animalsFreed.push_back(anchor);
+}
+
+void TraceRecorder::onBatReleased(GameUI& ui) {
+    (void)ui;
+    if (m_shot) ++m_shot->batsReleased;
+}
+
+void TraceRecorder::onBatHit(GameUI& ui, int points) {
+    (void)ui;
+    (void)points;
+    if (m_shot) ++m_shot->batsHit;
+}
+
 void TraceRecorder::onResultDecided(GameUI& ui, bool won) {
     (void)won;
     // A lost level may still be revived: the next launch opens the next shot.
@@ -143,6 +188,14 @@ void TraceRecorder::onResult(GameUI& ui, bool won) {
            {"stars", ui.m_star_num},
            {"shots_fired", m_shots},
            {"frames", ge::App::get().ticks() - m_start_tick}});
+}
+
+void TraceRecorder::onBoardStill(GameUI& ui) {
+    if (!m_finished) flush(ui);
+}
+
+void TraceRecorder::onRunEnd(GameUI& ui) {
+    if (!m_finished) flush(ui);
 }
 
 void TraceRecorder::flush(GameUI& ui) {
@@ -165,6 +218,13 @@ void TraceRecorder::flush(GameUI& ui) {
            {"combo", ui.m_comb_num},
            {"shots_left", ui.m_shoot_vt.size()},
            {"board", boardOf(ui)},
+           {"offset", point(ui.settledBoardOffset())},
+           {"wheel", ui.m_wheel && ui.m_wheel->active() ? json(ui.m_wheel->angle()) : json(nullptr)},
+           {"boss_hits", cells(s.bossHits)},
+           {"bosses_defeated", cells(s.bossesDefeated)},
+           {"animals_freed", cells(s.animalsFreed)},
+           {"bats_released", s.batsReleased},
+           {"bats_hit", s.batsHit},
            {"booster", isBoosterCode(s.type) ? json(s.type - RAINBOW) : json(nullptr)}});
     m_shot.reset();
 }

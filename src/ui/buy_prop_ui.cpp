@@ -70,10 +70,10 @@ void BuyPropUI::build() {
         }
         showNum(k);
     }
-    // Centred on the visible width, and scaled down with it as the other windows are.
-    const float visible = ge::App::get().visibleSize().w;
-    if (m_layout) m_layout->setX((visible - m_layout->size().w) * 0.5f);
-    setScale(visible / 720.0f);
+    // The layout was fitted to the screen's width as it was loaded: the window stands at
+    // its own size.
+    const float layoutWidth = m_layout && m_layout->size().w > 0 ? m_layout->size().w : 720.0f;
+    setScale(ge::App::get().visibleSize().w / layoutWidth);
 }
 
 void BuyPropUI::onEnter() {

@@ -97,12 +97,11 @@ LeadUiLayer::LeadUiLayer() {
     m_root = ge::Layout::load(kLayout);
     addChild(m_root);
     SceneManager::adjustLayoutPostion1(m_root);
-    // The text stands centred on the visible width, whatever the screen's shape.
-    m_root->setX((ge::App::get().visibleSize().w - m_root->size().w) * 0.5f);
+    SceneManager::fitToScreen(m_root);
     m_text = dynamic_cast<ge::ImageWidget*>(m_root->findDeep("change_world"));
     ge::RigLibrary::get().load(kPointerFile);
     m_pointer = ge::Rig::create(kPointerArmature);
-    addChild(m_pointer, kPointerZ);
+    addChild(m_pointer, kPointerZ, kPointerArmature);
     m_pointer->playIndex(0);
     m_pointer->setVisible(false);
     m_pointer->setScale(0);
@@ -147,7 +146,10 @@ void LeadUiLayer::setLeadType(int type) {
 
 void LeadUiLayer::setArmaturePosition(ge::Pt2 point) {
     m_pointer->setVisible(true);
-    m_pointer->setScale(1.0f);
+    // The hand reaches out to the right of its point; on the right half of the screen it
+    // comes from the left instead, so that it stays on screen.
+    const bool right = toWorld(point).x > ge::App::get().visibleSize().w * 0.5f;
+    m_pointer->setScale(right ? -1.0f : 1.0f, 1.0f);
     m_pointer->setPosition(point);
 }
 

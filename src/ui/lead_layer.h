@@ -78,7 +78,7 @@ class LeadUiLayer : public ge::Layer {
 
     /// Shows the text picture of `type` (nothing for a type outside 0..6).
     void setLeadType(int type);
-    /// The pointer shows at `point`, full size.
+    /// The pointer shows at `point`, full size (mirrored on the screen's right half).
     void setArmaturePosition(ge::Pt2 point);
     /// The text picture of a tutorial kind ("" outside 0..6).
     static const char* picture(int type);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "booster_fixture.h"
+#include "game/modes/bat_control.h"
 #include "ui/game_win_ui.h"
 
 namespace {
@@ -12,6 +13,10 @@ using BonusPots = BoosterTest;
 TEST_F(BonusPots, EveryBubbleLeftScoresInItsPotAndNoneLeavesTheTop) {
     GameUI* ui = playing(20, rows(2), 7);
     ASSERT_NE(ui, nullptr);
+    // The bats called at the start fly off: a bonus bubble striking one would score too.
+    harness->seconds(1.0);
+    while (!ui->m_batControl->m_bat_vt.empty()) ui->m_batControl->bat_fly();
+    harness->seconds(1.0);
     // Row 0 empties at once: the target is reached with nothing else left to fall.
     for (auto it = ui->m_bubble_map.begin(); it != ui->m_bubble_map.end();)
         it = it->first.second >= 0 ? ui->m_bubble_map.erase(it) : std::next(it);

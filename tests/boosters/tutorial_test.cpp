@@ -29,7 +29,8 @@ TEST_F(Tutorial, LevelOneBlocksTapsOutsideTheHoleAndFiresThroughIt) {
     EXPECT_FLOAT_EQ(hole.w, d);
     EXPECT_FLOAT_EQ(lead->clippingLayer()->clip()->stencilRadius(), d / 2);
     EXPECT_EQ(lead->getLeadUiLayer()->pointer()->position(), cell);
-    EXPECT_FLOAT_EQ(lead->getLeadUiLayer()->pointer()->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(lead->getLeadUiLayer()->pointer()->scaleX(), -1.0f) << "from the left, right of centre";
+    EXPECT_FLOAT_EQ(lead->getLeadUiLayer()->pointer()->scaleY(), 1.0f);
     EXPECT_FALSE(DataManager::getInstance()->isFirstLogin()) << "spent when the tutorial shows";
 
     // Taps elsewhere, on the board, the launcher or the booster bar, change nothing.

@@ -1,6 +1,7 @@
 // The turn loop: the opening hand-over to play, the per-frame update order, the
 // after-shot sequence order and the effect-pool warm-up.
 
+#include "app/cloud_load_ui.h"
 #include "game_ui_fixture.h"
 
 namespace {
@@ -40,6 +41,32 @@ TEST_F(GameUILoop, OpeningEndsInPlayWithInputOn) {
     EXPECT_EQ(opening, (Steps{"Check_poplayer_end", "StartCutscenes", "StartCutscenesDone",
                               "Check_has_guide", "Ready_game", "Cohesion_ball",
                               "End_all_other_item", "startGameBefore", "StartGame"}));
+}
+
+TEST_F(GameUILoop, TheLevelOpensBehindAFreshCurtain) {
+    // A curtain whose clouds stand at x 100 while closed and leave to x -900 as it opens.
+    write(
+        "UI/CloudLoadUI_Min.json",
+        R"({"format":"ge-layout/1","root":{"kind":"panel","name":"Root","size":[720,1280],"children":[)"
+        R"({"kind":"image","name":"cloud","position":[-900,640],"size":[10,10]}]},"animations":[)"
+        R"({"name":"outAni","duration":0.7,"tracks":[{"target":"cloud","property":"position","keys":[{"time":0,"value":[-900,640]},{"time":0.7,"value":[100,640]}]}]},)"
+        R"({"name":"inAni","duration":0.7,"tracks":[{"target":"cloud","property":"position","keys":[{"time":0,"value":[100,640]},{"time":0.7,"value":[-900,640]}]}]}]})");
+    GameUI* ui = classic();
+    ASSERT_NE(ui, nullptr);
+    auto* curtain = ui->childByTagAs<CloudLoadUI>(CloudLoadUI::kTag);
+    ASSERT_NE(curtain, nullptr) << "built with the level";
+    EXPECT_EQ(curtain->localZ(), CloudLoadUI::kZOrder);
+    ge::Element* cloud = curtain->findDeep("cloud");
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_FLOAT_EQ(cloud->x(), 100) << "closed from the first frame";
+    harness->seconds(0.15);
+    EXPECT_FLOAT_EQ(cloud->x(), 100) << "still closed before its 0.2 s";
+    harness->seconds(0.3);
+    EXPECT_LT(cloud->x(), 100) << "opening";
+    harness->seconds(0.7);
+    EXPECT_EQ(ui->childByTag(CloudLoadUI::kTag), nullptr) << "open and gone";
+    untilPlaying(ui);
+    EXPECT_TRUE(ui->m_touch_on);
 }
 
 TEST_F(GameUILoop, ButterflyKeepsInputOffAtTheStart) {
@@ -95,6 +122,7 @@ struct AfterShotCase {
     bool bats;         // bubbles wait for the bats
     bool butterfly;
     Steps steps;
+    bool gear = false;  // the board holds a gear
 };
 
 class GameUIAfterShot : public GameUILoop, public ::testing::WithParamInterface<AfterShotCase> {};
@@ -112,7 +140,7 @@ TEST_P(GameUIAfterShot, StepsRunInTheirOrder) {
     const AfterShotCase& c = GetParam();
     // Target 12 is out of reach: the level stays unwon whatever the board.
     writeLevel(35, std::to_string(c.mode) + ",5,3,12,100,200,300,0,0",
-               "51,5,4,0,,,,,\n0,4,4,0,,,,,\n1,6,4,0,,,,,\n");
+               std::string("51,5,4,0,,,,,\n0,4,4,0,,,,,\n1,6,4,0,,,,,\n") + (c.gear ? "63,5,3,0,,,,,\n" : ""));
     GameUI* ui = start(35);
     ASSERT_NE(ui, nullptr);
     untilPlaying(ui);
@@ -160,8 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
                             {"butterflyAfterShot", "comb_false", "check_poplayer_later", "updateThreeEyeVisible",
                              "check_target"}})},
         AfterShotCase{"wheel", 2, 1, false, false, false,
+                      join({{"ghostHit"}, kDrops, kEndCheck, kTail,
+                            {"comb_false", "check_poplayer_later", "updateThreeEyeVisible"}})},
+        AfterShotCase{"wheel_gears", 2, 1, false, false, false,
                       join({{"ghostHit"}, kDrops, {"Mouse_rotary"}, kEndCheck, kTail,
-                            {"comb_false", "check_poplayer_later", "updateThreeEyeVisible"}})}),
+                            {"comb_false", "check_poplayer_later", "updateThreeEyeVisible"}}),
+                      true},
+        // Gears turn in every mode that has them.
+        AfterShotCase{"classic_gears", 0, 1, false, false, false,
+                      join({kDrops, {"Mouse_rotary"}, kEndCheck, kTail,
+                            {"comb_false", "check_poplayer_later", "updateThreeEyeVisible", "check_target"}}),
+                      true}),
     [](const ::testing::TestParamInfo<AfterShotCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GameUILoop, AfterShotWaitsForTheShotInFlight) {

@@ -45,6 +45,7 @@ GameBottomUI* GameBottomUI::create() {
     GameBottomUI* bar = ge::make<GameBottomUI>();
     ge::LayoutRoot* root = ge::Layout::load(kLayout);
     SceneManager::adjustLayoutPostion(root);
+    SceneManager::fitToScreen(root);
     bar->addChild(root, kRootZ);
     bar->m_root = root;
     bar->m_panel = root->childByName("Panel");

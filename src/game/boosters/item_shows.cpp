@@ -187,7 +187,7 @@ void ItemShows::End_all_other_item(ge::Element* node) {
     (void)node;
     GameUI& ui = *m_level;
     ui.trace("End_all_other_item");
-    ui.initThreeEyeAwake();
+    // startGameBefore wakes the three-eyed monsters in view first thing, then play starts.
     ui.startGameBefore();
 }
 

@@ -44,7 +44,8 @@ class ItemShows : public ge::Element {
     void Draw_aim(ge::Element* node);
     void Draw_aim_left(ge::Element* node);
     void End_aim(ge::Element* node);
-    /// The monsters wake by what is in view, then play starts (GameUI::startGameBefore).
+    /// The hand-over to play: the monsters in view wake and play starts
+    /// (GameUI::startGameBefore).
     void End_all_other_item(ge::Element* node);
 
     /// The magic-school show of `tag` (0 oracle, 2 fire rain, 3 aim).
