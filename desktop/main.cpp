@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_manager.h"
+#include "app/required_assets.h"
 #include "data/level_checker.h"
 #include "game/game_ui.h"
 #include "engine/app/app.h"
@@ -20,6 +21,8 @@
 #include "engine/input/input.h"
 #include "engine/sound/sound_port.h"
 #include "engine/store/key_store.h"
+#include "platform/platform_manager.h"
+#include "desktop_host.h"
 #include "level_start.h"
 #include "loop_driver.h"
 #include "options.h"
@@ -47,6 +50,7 @@ const Options* g_options = nullptr;
 std::unique_ptr<ShotDriver> g_shots;
 std::unique_ptr<LevelWatch> g_watch;
 std::unique_ptr<LoopDriver> g_loop;  // --bot without --level: the whole loop
+std::unique_ptr<DesktopHost> g_host;  // the host side: answers by --host-answers
 
 /// What the program shows: the game, started as the platform starts it (the
 /// application object fixes the screen class and runs the loading screen, or the level
@@ -60,6 +64,7 @@ bool startScene() {
     }
     if (o.level < 0 && o.levelFile.empty()) {
         AppManager::getInstance()->onCreate();
+        g_host->start();
         if (o.bot) {
             LoopDriver::Config config;
             config.levels = o.levels;
@@ -72,6 +77,7 @@ bool startScene() {
     }
     std::string error;
     AppManager::getInstance()->onCreate([&o, &error] { return makeLevelStage(o, error); });
+    g_host->start();
     if (!error.empty()) {
         std::fprintf(stderr, "hexbrew: %s\n", error.c_str());
         return false;
@@ -329,12 +335,26 @@ int main(int argc, char** argv) {
     if (!o.checkLevels.empty()) return checkLevels(o.checkLevels);
 
     g_options = &o;
+    setUpAssets(o);
+    if (!o.smoke) {
+        // Refuse at once what would stall later: a screen that waits for a missing layout.
+        const ge::Extent frame = o.frame.value_or(kFrame);
+        std::vector<std::string> missing = missingRequiredAssets(AppManager::phoneModeFor(frame.w / frame.h));
+        if (!missing.empty()) {
+            std::string names;
+            for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+            std::fprintf(stderr, "hexbrew: the asset pack lacks what the game cannot run without: %s\n",
+                         names.c_str());
+            return 1;
+        }
+    }
     long seed = o.seed ? *o.seed : ge::timeSeed();
     ge::seedRandom(seed);
     // Every level screen seeds the generator when it is built: with --seed it takes the
     // given seed, so a whole run can be replayed; without, the time as usual.
     if (o.seed) GameUI::setRandomSeed(*o.seed);
-    setUpAssets(o);
+    g_host = std::make_unique<DesktopHost>(o.hostAnswers);
+    PlatformManager::setHost(g_host.get());
     ge::KeyStore::installShared(ge::KeyStore::open(o.save.empty() ? ge::KeyStore::defaultPath() : o.save));
     if (o.simClock) ge::WallClock::followTicks(*o.simClock);
 
@@ -381,6 +401,8 @@ int main(int argc, char** argv) {
     app.shutdown();
 #endif
     AppManager::deleteInstance();
+    PlatformManager::setHost(nullptr);
+    g_host.reset();
     g_watch.reset();
     g_loop.reset();
     ge::KeyStore::installShared(nullptr);

@@ -298,14 +298,16 @@ LayoutRoot* Builder::nested(const std::string& file) {
     }
     std::string text;
     if (!AssetFiles::get().read(file, text)) {
-        GE_WARN("layout \"%s\" not found (inside \"%s\"); left empty", file.c_str(), file_.c_str());
+        GE_WARN_ONCE("layout:" + file, "layout \"%s\" not found (inside \"%s\"); left empty", file.c_str(),
+                     file_.c_str());
         return LayoutRoot::create(file);
     }
     Builder inner(file, chain_);
     try {
         return inner.build(text);
     } catch (const LayoutError& e) {
-        GE_WARN("layout \"%s\" rejected (inside \"%s\"): %s", file.c_str(), file_.c_str(), e.what.c_str());
+        GE_WARN_ONCE("layout:" + file, "layout \"%s\" rejected (inside \"%s\"): %s", file.c_str(), file_.c_str(),
+                     e.what.c_str());
         return LayoutRoot::create(file);
     }
 }
@@ -508,10 +510,14 @@ LayoutRoot* Layout::fromText(const std::string& text, const std::string& file) {
 LayoutRoot* Layout::load(const std::string& file) {
     std::string text;
     if (!AssetFiles::get().read(file, text)) {
-        GE_WARN("layout \"%s\" not found", file.c_str());
+        GE_WARN_ONCE("layout:" + file, "layout \"%s\" not found", file.c_str());
         return LayoutRoot::create(file);
     }
-    return fromText(text, file);
+    // A file is judged once: its fault is reported the first time it is loaded.
+    std::string error;
+    if (LayoutRoot* root = parse(text, file, &error)) return root;
+    GE_WARN_ONCE("layout:" + file, "layout \"%s\" rejected: %s", file.c_str(), error.c_str());
+    return LayoutRoot::create(file);
 }
 
 }  // namespace ge
