@@ -183,10 +183,32 @@ TEST_F(BoosterBar, WithoutStockTheTapOffersTheVideoOrThePurchaseWindow) {
     tapBooster(ui, 0);
     EXPECT_EQ(calls("showVideo(12)"), 1);
     EXPECT_EQ(ui->boosters()->videoRequest(), 0);
-    harness->seconds(2.1);
+    host_callbacks::videoCallback(2);
+    harness->tick();
     EXPECT_EQ(data->getItem(0), 1);
     EXPECT_EQ(ui->m_shoot_vt.front()->m_type, RAINBOW);
     EXPECT_EQ(data->GetInGameItemIndex(), -2);
+}
+
+TEST_F(BoosterBar, AVideoNotWatchedToTheEndOrNotLoadedGivesNothing) {
+    unlockBoosters(0, 3, 0);
+    data->SetInGameItemIndex(0);
+    GameUI* ui = level();
+    ASSERT_NE(ui, nullptr);
+    const std::size_t n = ui->m_shoot_vt.size();
+    tapBooster(ui, 0);
+    host_callbacks::videoCallback(1);
+    harness->tick();
+    EXPECT_EQ(data->getItem(0), 0);
+    EXPECT_EQ(ui->m_shoot_vt.size(), n);
+    EXPECT_EQ(data->GetInGameItemIndex(), 0) << "the offer stays";
+
+    // Without a loaded video the tap opens the purchase window instead.
+    host()->setVideoReady(false);
+    host()->clearCalls();
+    tapBooster(ui, 0);
+    EXPECT_EQ(calls("showVideo(12)"), 0);
+    EXPECT_NE(ui->childByName(BuyPropUI::kName), nullptr);
 }
 
 TEST_F(BoosterBar, AVideoAnsweredAfterTheLevelMovedOnCreditsButLoadsNothing) {
@@ -200,7 +222,8 @@ TEST_F(BoosterBar, AVideoAnsweredAfterTheLevelMovedOnCreditsButLoadsNothing) {
     data->SetInGameItemIndex(-3);  // the offer ran out meanwhile
     tapBooster(ui, 1);             // and a fire ball was loaded
     ASSERT_EQ(ui->m_shoot_vt.front()->m_type, FIREBALL);
-    harness->seconds(2.1);
+    host_callbacks::videoCallback(2);
+    harness->tick();
     EXPECT_EQ(data->getItem(0), 1) << "credited to the booster asked for";
     EXPECT_EQ(ui->m_shoot_vt.front()->m_type, FIREBALL);
     EXPECT_EQ(ui->m_shoot_vt.size(), n + 1) << "only the fire ball was loaded";

@@ -9,6 +9,7 @@
 #include "game/boosters/boosters.h"
 #include "game/boosters/game_bottom_ui.h"
 #include "game/game_ui_fixture.h"
+#include "platform/host_callbacks.h"
 #include "ui/buy_prop_ui.h"
 #include "ui/lead_layer.h"
 
@@ -19,6 +20,9 @@ class BoosterTest : public GameUIFixture {
         ge::AssetFiles::get().setSearchPaths(
             {root, HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
         data = DataManager::getInstance();
+        // A rewarded video is loaded (the in-game booster offer needs one); the tests
+        // answer the host's side themselves (platform/host_callbacks.h).
+        PlatformManager::GetInstance()->setVideoReady(true);
     }
 
     /// One bubble line "type,col,row,0" per cell.

@@ -127,10 +127,11 @@ TEST_F(BuyProp, AGiftPackBoughtInALevelLoadsARainbow) {
     ASSERT_NE(ui, nullptr);
     ge::Shared<BuyPropUI> w(open(ui));
     ge::Element* gift = w->layoutRoot()->findDeep("propGiftBtn");
-    data->saveItem(0, 1);  // what the pack credits comes from the host bridge
     harness->tap(gift->toWorld({gift->size().w / 2, gift->size().h / 2}));
     EXPECT_EQ(calls("pay(6)"), 1);
+    host_callbacks::payCallback(2);
     harness->tick(2);
+    EXPECT_GE(data->getItem(0), 1) << "the pack is credited before the window hears of it";
     EXPECT_EQ(ui->m_shoot_vt.front()->m_type, RAINBOW);
     EXPECT_EQ(w->parent(), nullptr);
 
@@ -140,8 +141,8 @@ TEST_F(BuyProp, AGiftPackBoughtInALevelLoadsARainbow) {
     other->onTouchPropGiftBtn(nullptr);
     other->removeFromParent();
     other.reset();
+    host_callbacks::payCallback(2);
     harness->tick(2);
-    EXPECT_EQ(calls("PayCallback(2)"), 2);
     EXPECT_EQ(ui->m_shoot_vt.size(), n) << "nothing loaded or taken back";
 }
 

@@ -41,6 +41,8 @@ TEST_F(BotBoosters, WithReviveOnALostLevelGetsFiveMoreShotsAndASecondResult) {
         SCOPED_TRACE(c.revive);
         // Two shots cannot empty row 0 of eleven bubbles.
         writeLevel(30, "0,2,3,11,1000,2000,3000,0,0", twoRows());
+        // No host answers here: the offer takes the potion in stock.
+        DataManager::getInstance()->saveItem(GameReviveUI::kPotion, 1);
         ASSERT_NE(start(30, 5), nullptr);
         botWith(c.revive);
         run();
@@ -53,8 +55,8 @@ TEST_F(BotBoosters, WithReviveOnALostLevelGetsFiveMoreShotsAndASecondResult) {
         EXPECT_EQ(r.back()["record"], "result");
         EXPECT_EQ(r.back()["shots_fired"], c.shots);
         if (c.revive) {
-            EXPECT_EQ(DataManager::getInstance()->getItem(GameReviveUI::kPotion), 2)
-                << "three bought, one used";
+            EXPECT_EQ(DataManager::getInstance()->getItem(GameReviveUI::kPotion), 0)
+                << "the potion was used";
         }
         TearDown();
         SetUp();

@@ -39,7 +39,7 @@ Boosters* Boosters::create(GameUI* level) {
 }
 
 bool Boosters::videoOffered() {
-    return DataManager::getInstance()->canCountDownInGameItem();
+    return PlatformManager::GetInstance()->canInGameItemVideo();
 }
 
 int Boosters::price(int index) {

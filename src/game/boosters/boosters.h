@@ -36,7 +36,8 @@ class Boosters : public ge::Element {
     explicit Boosters(GameUI* level);
     static Boosters* create(GameUI* level);
 
-    /// The in-game booster video offer is open (an offer index of 0 or above is drawn).
+    /// The in-game booster video offer is open: a video is ready and the day's offer is on
+    /// a booster (PlatformManager::canInGameItemVideo).
     static bool videoOffered();
     /// Price of booster `index` (0 outside 0..2).
     static int price(int index);
