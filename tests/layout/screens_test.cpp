@@ -2,7 +2,7 @@
 // whole inside the visible rectangle.
 //
 // Each case is one screen or window built headless in a fresh game process on a screen of
-// one shape (width ÷ height 0.45, 0.486 = the desktop's 622 x 1280, 0.5625 and 0.75) and
+// one shape (width ÷ height 0.45, 0.486 = the desktop's 622 x 1280, 0.5625, 0.625 and 0.75) and
 // brought to where a player sees it at rest (appeared, ready, the curtain gone). Then every
 // element that draws something is checked:
 //   - its box lies inside the visible rectangle, give or take kTolerance;
@@ -81,6 +81,7 @@ const Shape kShapes[] = {
     {"045", 576, 1280},     // 0.45: the narrowest phone mode 2 screen we support
     {"0486", 622, 1280},    // the desktop frame
     {"05625", 1080, 1920},  // 9:16, phone mode 0, the design itself
+    {"0625", 800, 1280},    // the widest of phone mode 0: the design's layouts 80 wider
     {"075", 1536, 2048},    // 3:4, phone mode 1, stretched
 };
 
