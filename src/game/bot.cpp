@@ -177,7 +177,15 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction) {
     // free cell beside the end bubble nearest to where it meets it.
     ge::Pt2 d = direction;
     if (!wheel && path.bounces % 2 == 1) d.x = -d.x;
-    const ge::Pt2 meet = touched.position() - d * ui.m_hit_distance;
+    ge::Pt2 meet = touched.position() - d * ui.m_hit_distance;
+    // A wheel turns the board: the meeting point goes into its frame.
+    ge::Pt2 contact, velocity;
+    if (wheel) {
+        std::vector<ge::Pt2> bounces;
+        for (const auto& b : path.bounceList) bounces.push_back(b.at);
+        if (!wheelContact(ui, in.start, direction, bounces, touched, contact, velocity)) return miss;
+        meet = in.toCandidateFrame(contact - velocity * 40.0f);
+    }
     const Cells board = boardCells(ui);
     bool found = false;
     Cell landing;
@@ -217,6 +225,13 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction) {
         o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
                   (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
         return o;
+    }
+    if (!classic) {
+        if (!wheel) {
+            contact = ui.toLocal(ui.m_bubble_layer->toWorld(touched.position())) - d * ui.m_hit_distance;
+            velocity = d;
+        }
+        return evaluateMode(ui, board, touchedCell, landing, type, contact, velocity);
     }
     return evaluate(board, landing, type, classic);
 }

@@ -18,6 +18,7 @@
 #include "engine/core/geometry.h"
 #include "game/trace_recorder.h"
 
+class Bubble;
 class GameUI;
 
 class Bot : public LevelObserver {
@@ -37,6 +38,10 @@ class Bot : public LevelObserver {
         int rowZero = 0;     ///< of those, bubbles of row 0
         int sameNeighbours = 0;  ///< board bubbles of the shot's colour beside the landing cell
         float score = 0;
+        int bossesDefeated = 0;  ///< hit levels: bosses the shot defeats
+        int animalsFreed = 0;    ///< save levels: animals the shot frees
+        int wallKills = 0;       ///< wheel levels: bubbles the wheel's turn carries out of the box
+        float turn = 0;          ///< wheel levels: the turn the shot gives the wheel (degrees)
     };
     struct Choice {
         ge::Pt2 direction{0, 1};
@@ -63,6 +68,21 @@ class Bot : public LevelObserver {
     static std::vector<Choice> rank(GameUI& ui);
     /// The best of rank().
     static Choice choose(GameUI& ui);
+
+    // ---- the goals of the other modes (bot_modes.cpp) ---------------------------------
+    /// The outcome of a shot of `type` settling at `landing` on `board` in a save, wheel
+    /// or hit level: what pops and falls, the bosses it defeats (a shot beside a coloured
+    /// boss in its colour), the animals it frees (a cell of the cage off the board) and,
+    /// on a wheel, what the turn carries out of the play box. The shot touches the bubble
+    /// at `touched`; `contact` is where it meets the board (screen) and `velocity` its
+    /// direction there.
+    static Outcome evaluateMode(GameUI& ui, const Cells& board, Cell touched, Cell landing, int type,
+                                ge::Pt2 contact, ge::Pt2 velocity);
+    /// Wheel levels: where a shot along the traced guide meets the turning board, and its
+    /// direction there. False when the path turned back off the ceiling (the guide draws
+    /// that bounce unlike the flight) or there is no contact.
+    static bool wheelContact(GameUI& ui, ge::Pt2 start, ge::Pt2 direction, const std::vector<ge::Pt2>& bounces,
+                             const Bubble& touched, ge::Pt2& contact, ge::Pt2& velocity);
 
     /// Call before each tick: aims when the level accepts a shot, declines the revive
     /// offer. Does nothing once the level is over.

@@ -13,6 +13,7 @@ constexpr int kTapSound = 33;
 constexpr int kFirstItem = 3;  // slot k holds item k + 3
 constexpr int kLevelScene = 7;
 constexpr float kTipSeconds = 5.0f;
+constexpr int kPreGameVideo = 10;  // video placement of the pre-level item offer
 
 std::string indexed(const char* stem, int k) { return std::string(stem) + std::to_string(k); }
 
@@ -172,8 +173,13 @@ void LevelStartDialog::propAction(int k) {
         m_toggled[i] = m_ticked[i] = true;
         showSlotPanels(k, true, false, false);
     } else if (ui::canPreGameItemVideo()) {
-        // The offered item's video plays here: PlatformManager::showVideo(10, callback)
-        // with the offered type captured now, answering onPreGameVideoResult(result, type).
+        // The offered type is taken now: by the time the video answers, the offer may
+        // have moved on or expired.
+        const int offered = data->GetPreGameItemIndex();
+        PlatformManager::GetInstance()->showVideo(
+            kPreGameVideo, [self = ge::Weak<LevelStartDialog>(this), offered](int, int result) {
+                if (LevelStartDialog* dialog = self.get()) dialog->onPreGameVideoResult(result, offered);
+            });
     } else if (!data->enoughGold(m_price[i])) {
         // The gold shop opens here on the dialog's parent (ShopUI::createBuy(0), z-order 10).
     } else {
@@ -304,8 +310,8 @@ void LevelStartDialog::start() {
 
 void LevelStartDialog::onTouchExitBtn(ge::Widget* sender, ge::TouchPhase phase) {
     handleButton(this, sender, phase, [this](ge::Widget*) {
-        // PlatformManager::setIsPropGift(true) goes here: the map offers the booster gift
-        // once the dialog has gone.
+        // The map offers the booster gift once the dialog has gone.
+        PlatformManager::GetInstance()->setIsPropGift(true);
         DataManager* data = DataManager::getInstance();
         for (int k = 0; k < kSlots; ++k) {
             const std::size_t i = static_cast<std::size_t>(k);
@@ -357,8 +363,8 @@ void LevelStartDialog::onIn() {
 }
 
 void LevelStartDialog::onInCallback() {
-    // The rewarded-video callback is released here (PlatformManager::releaseVideoCallback)
-    // and, when PlatformManager::getIsPropGift() is set, the map opens the booster gift.
+    // A video still playing has nobody to answer to once the dialog is gone.
+    PlatformManager::GetInstance()->releaseVideoCallback();
     if (ui::getIsPropGift()) {
         if (MapUI* map = mapAbove(this)) map->showPropGift();
     }
@@ -386,7 +392,7 @@ void LevelStartDialog::tipItem(int type) {
     }
     m_hint->setVisible(true);
     scheduleOnce("LevelStart.tipEnd", [this](float dt) { tipEnd(dt); }, kTipSeconds);
-    // PlatformManager::setPreGameItemTipNum(0) goes here.
+    PlatformManager::GetInstance()->setPreGameItemTipNum(0);
 }
 
 void LevelStartDialog::tipEnd(float) {

@@ -6,6 +6,7 @@
 
 #include "engine/graph/element.h"
 #include "engine/ui/text_widgets.h"
+#include "platform/platform_manager.h"
 
 namespace ui {
 
@@ -38,18 +39,17 @@ inline void setVisible(ge::Element* e, bool on) {
 }
 
 // ---- host questions ---------------------------------------------------------------
-// The host bridge does not answer these yet; until it does, no video, rating prompt or
-// gift offer is available, and the screens behave as on a device without adverts.
+// The offers the map and the dialogs ask about, answered by the host bridge.
 
-/// PlatformManager::canShowVideo(): a rewarded video is loaded.
-inline bool canShowVideo() { return false; }
-/// PlatformManager::canPreGameItemVideo(): the pre-level item video offer is available.
-inline bool canPreGameItemVideo() { return false; }
-/// PlatformManager::canTipPreGameItem(): the item hint is due.
-inline bool canTipPreGameItem() { return false; }
-/// PlatformManager::canShowLaud(): the rating prompt is due.
-inline bool canShowLaud() { return false; }
-/// PlatformManager::getIsPropGift(): the booster gift window is due.
-inline bool getIsPropGift() { return false; }
+/// A rewarded video is loaded and enough levels were started since the last one.
+inline bool canShowVideo() { return PlatformManager::GetInstance()->canShowVideo(); }
+/// The pre-level item video offer is open.
+inline bool canPreGameItemVideo() { return PlatformManager::GetInstance()->canPreGameItemVideo(); }
+/// The item hint is due (a level was lost since it was last shown).
+inline bool canTipPreGameItem() { return PlatformManager::GetInstance()->canTipPreGameItem(); }
+/// The rating prompt is due.
+inline bool canShowLaud() { return PlatformManager::GetInstance()->canShowLaud(); }
+/// The booster gift window is due.
+inline bool getIsPropGift() { return PlatformManager::GetInstance()->getIsPropGift(); }
 
 }  // namespace ui

@@ -347,6 +347,7 @@ TEST_F(PackContent, ParticleFilesParseWithTheDurationsTheGameNeeds) {
         {"yun.plist", false, 0.5},                     // removed after 0.5 s
         {"CombEffect/UI_jiafen_za_01.plist", false, 1.0},
         {"Particle/BoxParticle.plist", false, 1.0},    // about half a second of sparkles
+        {"Particle/GoldParticle.plist", false, 1.6},   // a burst of coins (the bridge's gold effect)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
