@@ -5,6 +5,8 @@
 // unlock shows, the gathering show) hands over at once until it is filled.
 
 #include "game/game_ui.h"
+#include "ui/dialogs/pause_ui.h"
+#include "ui/rewards/online_ui.h"
 
 // ---- wheel mode ---------------------------------------------------------------------
 void GameUI::init_ghost() {}            // filled in with the wheel and its ghost
@@ -62,5 +64,11 @@ void GameUI::shootPanelDone() {}        // filled in with the shooter panel's do
 
 // ---- tutorial and windows -----------------------------------------------------------
 void GameUI::tutorialCheck() {}         // filled in with the tutorial
-void GameUI::openPauseUI() {}           // filled in with the pause window (z-order 130)
-void GameUI::openOnlineUI() {}          // filled in with the online-reward window (z-order 155)
+void GameUI::openPauseUI() {            // one pause window at a time
+    if (!childByName(PauseUI::kName)) addChild(PauseUI::create(), PauseUI::kZOrder);
+}
+void GameUI::openOnlineUI() {           // the online reward window in its in-game form
+    OnLineUI* window = OnLineUI::create();
+    window->setGame();
+    addChild(window, OnLineUI::kZOrder);
+}

@@ -5,6 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
 #include "engine/time/scheduler.h"
+#include "ui/dialogs/exit_game_ui.h"
+#include "ui/dialogs/pay_message_ui.h"
+#include "ui/dialogs/prop_info_ui.h"
 
 namespace {
 PlatformManager* g_instance = nullptr;
@@ -55,6 +58,11 @@ void PlatformManager::enterForeground() {
 
 void PlatformManager::ExitGame() {
     record("ExitGame()");
+    ExitGameUI::showOnRunningStage();
+}
+
+void PlatformManager::ShowMsgUI(int kind, bool finish, float delay) {
+    PayMessageUI::show(kind, finish, delay);
 }
 
 void PlatformManager::StatisticsLevelUser(int highestUnlockedLevel) {
@@ -189,6 +197,7 @@ void PlatformManager::showPropInfoUI(const std::vector<Prop_Info>& props) {
         line += ge::format("%dx%d", props[i].type, props[i].count);
     }
     record(line + ")");
+    PropInfoUI::show(props);
 }
 
 void PlatformManager::setIsPropGift(bool wanted) {

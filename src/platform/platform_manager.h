@@ -25,8 +25,12 @@ class PlatformManager {
     void closeBanner();
     void enterBackground();
     void enterForeground();
-    /// Shows the exit dialog on the running scene.
+    /// Shows the exit dialog on the running scene (tag 101010) unless one is there.
     void ExitGame();
+    /// The purchase and video message window: opens one on the running scene when none
+    /// is open; with `finish` it shows the message of `kind` (1 purchase succeeded,
+    /// 2 failed, 3 video not available), closes after `delay` seconds and is forgotten.
+    void ShowMsgUI(int kind, bool finish, float delay);
 
     // Analytics ------------------------------------------------------------------------
     void StatisticsLevelUser(int highestUnlockedLevel);
@@ -82,7 +86,8 @@ class PlatformManager {
     int getReviveVideoNum() const { return m_reviveVideoNum; }
     void setReviveVideoNum(int n) { m_reviveVideoNum = n; }
 
-    /// Shows the reward note for `props` (recorded as "showPropInfoUI(type x count, ...)").
+    /// Shows the reward note for `props` on the running scene (tag 101011; recorded as
+    /// "showPropInfoUI(type x count, ...)").
     void showPropInfoUI(const std::vector<Prop_Info>& props);
     void setIsPropGift(bool wanted);
     bool getIsPropGiftWanted() const { return m_propGift; }

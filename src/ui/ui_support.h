@@ -1,11 +1,19 @@
 #pragma once
-// Small helpers the map and the level-start dialogs share.
+// Small helpers the map and the windows share.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "audio/audio_manager.h"
+#include "engine/app/app.h"
+#include "engine/core/main_queue.h"
 #include "engine/graph/element.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_widget.h"
 #include "engine/ui/text_widgets.h"
+#include "platform/platform_manager.h"
+#include "progress/data_manager.h"
 
 namespace ui {
 
@@ -38,18 +46,103 @@ inline void setVisible(ge::Element* e, bool on) {
 }
 
 // ---- host questions ---------------------------------------------------------------
-// The host bridge does not answer these yet; until it does, no video, rating prompt or
-// gift offer is available, and the screens behave as on a device without adverts.
+// The host bridge answers only part of these yet: a rewarded video counts as available
+// once the host reports one loaded; the item hint, the rating prompt and their counters
+// wait for the bridge, and until then the screens behave as on a device that never
+// asks for a rating.
 
 /// PlatformManager::canShowVideo(): a rewarded video is loaded.
-inline bool canShowVideo() { return false; }
+inline bool canShowVideo() { return PlatformManager::GetInstance()->getIsVideo(); }
+/// PlatformManager::canHeartVideo(): a rewarded video for a free heart.
+inline bool canHeartVideo() { return PlatformManager::GetInstance()->getIsVideo(); }
 /// PlatformManager::canPreGameItemVideo(): the pre-level item video offer is available.
-inline bool canPreGameItemVideo() { return false; }
+inline bool canPreGameItemVideo() {
+    return PlatformManager::GetInstance()->getIsVideo() && DataManager::getInstance()->canCountDownPreGameItem();
+}
 /// PlatformManager::canTipPreGameItem(): the item hint is due.
 inline bool canTipPreGameItem() { return false; }
+/// PlatformManager::setPreGameItemTipNum(n).
+inline void setPreGameItemTipNum(int) {}
 /// PlatformManager::canShowLaud(): the rating prompt is due.
 inline bool canShowLaud() { return false; }
 /// PlatformManager::getIsPropGift(): the booster gift window is due.
-inline bool getIsPropGift() { return false; }
+inline bool getIsPropGift() { return PlatformManager::GetInstance()->getIsPropGiftWanted(); }
+/// PlatformManager::laud(callback): opens the rating page; the callback hears 2 when
+/// the player rated, 1 otherwise. Without the bridge the page cannot open: the answer
+/// is 1, on the next tick.
+inline void laud(std::function<void(int)> callback) {
+    ge::MainQueue::get().post([callback = std::move(callback)] {
+        if (callback) callback(1);
+    });
+}
+/// PlatformManager::setLaudNum(n): the rating prompt's level-start count.
+inline void setLaudNum(int) {}
+/// PlatformManager::showGoldParticle(): the coin burst of the level screen.
+inline void showGoldParticle() {}
+
+// ---- window layout ------------------------------------------------------------------
+
+/// Centres a window's layout root across the visible width (the design is 720 wide;
+/// narrower and wider screens keep the window in the middle).
+inline void centreLayout(ge::Element* root) {
+    if (!root) return;
+    const ge::Extent visible = ge::App::get().visibleSize();
+    root->setX(ge::App::get().visibleOrigin().x + (visible.w - root->size().w) / 2);
+}
+
+/// The z-order for a window opened beside `opener` on the same parent: at least `z`, and
+/// above the opener, so that it is never hidden behind the window that opened it.
+inline int zAbove(const ge::Element* opener, int z) {
+    const int above = opener ? opener->localZ() + 10 : z;
+    return above > z ? above : z;
+}
+
+/// Darkens the screen below a window: its touch-blocking layer when it has one, else the
+/// window's own full-screen layer (neither takes a touch for this).
+inline void dimBelow(ge::ColourLayer* window, ge::ColourLayer* blocker, int alpha = 120) {
+    ge::ColourLayer* layer = blocker ? blocker : window;
+    if (layer) layer->setFill({0, 0, 0, static_cast<std::uint8_t>(alpha)});
+}
+
+/// "%02d:,%02d:,%02d" of whole hours, minutes and seconds (the clocks of the school and
+/// the online reward).
+inline std::string hoursClock(float seconds) {
+    const int t = seconds > 0 ? static_cast<int>(seconds) : 0;
+    const int hours = t / 3600;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d:,%02d:,%02d", hours, t / 60 - hours * 60, t % 60);
+    return buf;
+}
+
+/// Sets the picture of an image or all three looks of a button; other elements are
+/// skipped.
+inline void setPicture(ge::Element* e, const std::string& picture) {
+    if (auto* b = dynamic_cast<ge::Button*>(e)) {
+        b->setPictures(picture, picture, picture);
+    } else if (auto* i = dynamic_cast<ge::ImageWidget*>(e)) {
+        i->setPicture(picture);
+    }
+}
+
+inline void setBright(ge::Element* e, bool on) {
+    if (auto* w = dynamic_cast<ge::Widget*>(e)) w->setBright(on);
+}
+
+// ---- touch --------------------------------------------------------------------------
+
+/// Attaches `handler` to a widget and switches its touch on; null and elements that are
+/// not widgets are skipped. Returns the widget.
+inline ge::Widget* bindTap(ge::Element* e, ge::Widget::TouchCallback handler) {
+    auto* w = dynamic_cast<ge::Widget*>(e);
+    if (!w) return nullptr;
+    w->setTouchEnabled(true);
+    w->setTouchCallback(std::move(handler));
+    return w;
+}
+
+/// The tap sound (tag 33) of a touch that begins.
+inline void tapSound(ge::TouchPhase phase) {
+    if (phase == ge::TouchPhase::began) AudioManager::GetInstance()->playSoundByTag(33, false);
+}
 
 }  // namespace ui
