@@ -31,8 +31,17 @@ ge::Stage* makeLevelStage(const Options& o, std::string& error) {
     return GameUI::scene(level, 0, false, false, false);
 }
 
+const char* ShotDriver::refusal(GameUI& ui, ge::Pt2 direction) {
+    // The touch would begin and end at `finger`: the level aims only from outside the
+    // band around the launcher's height, and a touch below it fires the mirrored way up.
+    const ge::Pt2 finger = ui.launcherPoint() + direction * kTouchDistance;
+    if (direction.y < 0) return "below the launcher (the level would fire the mirrored way up)";
+    if (!ui.outsideLauncherBand(finger)) return "too flat (the touch would fall in the band around the launcher)";
+    if (ui.onSwapPicture(finger)) return "on the swap picture (the touch would swap the queue)";
+    return nullptr;
+}
+
 void ShotDriver::beforeTick() {
-    if (done()) return;
     ge::Stage* stage = ge::App::get().runningStage();
     auto* ui = stage ? stage->childByTagAs<GameUI>(GameUI::kTag) : nullptr;
     if (!ui) return;
@@ -44,15 +53,26 @@ void ShotDriver::beforeTick() {
         return;
     }
     if (!accepts) return;
-    auto [dx, dy] = shots_[next_];
-    float len = std::sqrt(dx * dx + dy * dy);
-    ge::Pt2 from = ui->toWorld(ui->launcherPoint());
-    ge::Pt2 at{from.x + 200.0f * dx / len, from.y + 200.0f * dy / len};
-    ge::Input::get().injectTouch(0, ge::TouchPhase::began, at);
-    ge::Input::get().injectTouch(0, ge::TouchPhase::ended, at);
-    ++next_;
-    waitingForShot_ = true;
-    std::printf("hexbrew: shot %zu aimed (%g, %g)\n", next_, static_cast<double>(dx), static_cast<double>(dy));
+    // Aims the level would not fire as given are reported and skipped, all of those in
+    // a row at once, so that the next good one goes in this frame.
+    while (!done()) {
+        auto [dx, dy] = shots_[next_++];
+        float len = aimLength(dx, dy);  // normal and positive: parseShots refused the rest
+        const ge::Pt2 direction{dx / len, dy / len};
+        if (const char* why = refusal(*ui, direction)) {
+            ++refused_;
+            std::fprintf(stderr, "hexbrew: aim %zu (%g, %g) refused: %s\n", next_, static_cast<double>(dx),
+                         static_cast<double>(dy), why);
+            continue;
+        }
+        ge::Pt2 at = ui->toWorld(ui->launcherPoint() + direction * kTouchDistance);
+        ge::Input::get().injectTouch(0, ge::TouchPhase::began, at);
+        ge::Input::get().injectTouch(0, ge::TouchPhase::ended, at);
+        ++fired_;
+        waitingForShot_ = true;
+        std::printf("hexbrew: shot %zu aimed (%g, %g)\n", fired_, static_cast<double>(dx), static_cast<double>(dy));
+        return;
+    }
 }
 
 bool LevelWatch::open(const Options& o, std::string& error) {
@@ -83,6 +103,12 @@ void LevelWatch::beforeTick() {
     score_ = ui->m_score;
     stars_ = ui->m_star_num;
     if (bot_) bot_->beforeTick(*ui);
+}
+
+void LevelWatch::finish() {
+    ge::Stage* stage = ge::App::get().runningStage();
+    auto* ui = stage ? stage->childByTagAs<GameUI>(GameUI::kTag) : nullptr;
+    if (ui && recorder_ && ui->serial() == watched_) recorder_->onRunEnd(*ui);
 }
 
 std::string LevelWatch::report(long level) const {

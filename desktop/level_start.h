@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/geometry.h"
 #include "game/bot.h"
 #include "game/trace_recorder.h"
 
@@ -25,17 +26,27 @@ ge::Stage* makeLevelStage(const Options& o, std::string& error);
 
 /// Aims the scripted shots one after another: before each tick, when the level accepts a
 /// shot, a touch begins and ends at the launcher plus 200 × the next unit direction.
+/// Directions the level would not fire as given (below the launcher, too flat to leave
+/// the band around it, onto the swap picture) are reported on stderr and skipped.
 class ShotDriver {
 public:
     explicit ShotDriver(std::vector<std::pair<float, float>> shots) : shots_(std::move(shots)) {}
     /// Call before each tick.
     void beforeTick();
-    std::size_t fired() const { return next_; }
+    /// Shots fired, and aims refused, so far.
+    std::size_t fired() const { return fired_; }
+    std::size_t refused() const { return refused_; }
     bool done() const { return next_ >= shots_.size(); }
+    /// Why the level would not fire along the unit `direction` as given, or null.
+    static const char* refusal(GameUI& ui, ge::Pt2 direction);
+    /// Distance from the launcher of the scripted touch, in design units.
+    static constexpr float kTouchDistance = 200.0f;
 
 private:
     std::vector<std::pair<float, float>> shots_;
     std::size_t next_ = 0;
+    std::size_t fired_ = 0;
+    std::size_t refused_ = 0;
     bool waitingForShot_ = false;
 };
 
@@ -53,6 +64,9 @@ public:
     /// The bot's line: "level N won|lost score S stars K shots F" ("unfinished" when the
     /// run stopped before the result).
     std::string report(long level) const;
+    /// The run stops: the trace writes the shot still open (the level's result did not
+    /// come). Call while the level's stage is still running.
+    void finish();
     /// False when writing the trace failed.
     bool traceGood() const { return !recorder_ || recorder_->good(); }
 

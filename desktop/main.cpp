@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_manager.h"
+#include "data/level_checker.h"
 #include "game/game_ui.h"
 #include "engine/app/app.h"
 #include "engine/app/demo_scene.h"
@@ -146,6 +147,17 @@ void printLabels(const ge::Element* e) {
     for (const auto& c : e->children()) printLabels(c.get());
 }
 
+/// --check-levels DIR: every problem on standard output, a summary line last; status 1
+/// when an error was found.
+int checkLevels(const std::string& dir) {
+    const LevelChecker::FolderReport report = LevelChecker::checkFolder(dir);
+    for (const LevelProblem& p : report.problems) std::printf("%s\n", p.text().c_str());
+    std::printf("hexbrew: checked %d level files%s%s: %d errors, %d warnings\n", report.levelFiles,
+                report.index.empty() ? " (no level index beside them)" : " and the level index ",
+                report.index.c_str(), report.errors(), report.warnings());
+    return report.errors() > 0 ? 1 : 0;
+}
+
 /// Plain `hexbrew` on a machine without a display: the bot shows the game's loop for
 /// three levels on a clock that follows the frames from now.
 void showBotLoop(Options& o) {
@@ -165,6 +177,7 @@ int runHeadless(const Options& o) {
                   : o.bot       ? kBotFrameLimit
                                 : kDefaultHeadlessFrames;
     long ran = runTicks(frames, o.script);
+    if (g_watch) g_watch->finish();
     if (g_loop) {
         if (g_loop->failed()) {
             std::fprintf(stderr, "hexbrew: the bot stopped after %ld levels: %s\n", g_loop->levelsPlayed(),
@@ -196,6 +209,7 @@ int runScreenshot(const Options& o) {
     if (!startScene()) return 1;
     long frame = o.atFrame > 0 ? o.atFrame : 1;
     long ran = runTicks(frame, o.script);
+    if (g_watch) g_watch->finish();
     std::string error;
     if (!ge::saveScreenshot(o.screenshot, &error)) {
         std::fprintf(stderr, "hexbrew: no screenshot: %s\n", error.c_str());
@@ -296,6 +310,7 @@ bool runWindow(const Options& o, int& rc) {
         };
     }
     ge::WindowLoopResult r = ge::runWindowLoop(*window, hooks);
+    if (g_watch) g_watch->finish();
     std::printf("hexbrew: window closed after %ld frames (%ld drawn)\n", r.ticks, r.frames);
     if (!o.script.empty()) printLabels(ge::App::get().runningStage());
 
@@ -323,6 +338,7 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (!o.checkLevels.empty()) return checkLevels(o.checkLevels);
 
     g_options = &o;
     long seed = o.seed ? *o.seed : ge::timeSeed();

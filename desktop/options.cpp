@@ -46,13 +46,18 @@ const char* usageText() {
            "                      since the epoch and follows the frames instead of real time\n"
            "  --trace FILE        write the level's start, shots and result to FILE as JSON\n"
            "                      Lines (docs/trace.md; needs --level or --level-file)\n"
+           "  --check-levels DIR  check the level files of DIR and the level index beside them,\n"
+           "                      print every problem as FILE:LINE: message, and exit\n"
+           "                      (status 1 when an error was found)\n"
            "  --help              show this text\n"
            "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad options.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    int others = 0;  // options other than --check-levels and --help
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a != "--check-levels" && a != "--help" && a != "-h") ++others;
         auto value = [&](const char*& v) {
             if (i + 1 >= argc) {
                 error = "option " + a + " needs a value";
@@ -159,10 +164,22 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--script") {
             if (!value(v)) return false;
             if (!parseScript(v, o.script, error)) return false;
+        } else if (a == "--check-levels") {
+            if (!value(v)) return false;
+            std::error_code ec;
+            if (!*v || !std::filesystem::is_directory(v, ec)) {
+                error = std::string("--check-levels needs an existing directory, not \"") + v + "\"";
+                return false;
+            }
+            o.checkLevels = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (!o.checkLevels.empty() && others > 0) {
+        error = "--check-levels goes alone (it checks the files and exits)";
+        return false;
     }
     if (o.level > 0 && !o.levelFile.empty()) {
         error = "--level and --level-file do not go together";
@@ -199,6 +216,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
+float aimLength(float dx, float dy) { return std::sqrt(dx * dx + dy * dy); }
+
 bool parseShots(const std::string& text, std::vector<std::pair<float, float>>& out, std::string& error) {
     out.clear();
     std::size_t start = 0;
@@ -225,6 +244,13 @@ bool parseShots(const std::string& text, std::vector<std::pair<float, float>>& o
         }
         if (!ok) {
             error = "--shots needs directions \"dx,dy;dx,dy;...\" (not both 0), not \"" + item + "\"";
+            return false;
+        }
+        // Tiny or huge components square to 0 or infinity in float: such an aim has no
+        // unit vector and would never fire.
+        if (float len = aimLength(dx, dy); !std::isnormal(len)) {
+            error = "--shots needs directions whose length is a normal positive number, not \"" + item +
+                    "\"";
             return false;
         }
         out.emplace_back(dx, dy);

@@ -26,9 +26,15 @@ struct Options {
     std::string trace;        // --trace FILE: the level's trace, as JSON Lines
     long levels = -1;         // --levels N: the bot's loop stops after N levels (-1: never)
     std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames
+    std::string checkLevels;  // --check-levels DIR: check the level files of DIR and exit
 };
 
-/// Parses "dx,dy;dx,dy;..." (each a non-zero direction). False with a message on error.
+/// Length of the aim direction (dx, dy) in float, as the shot driver computes it to make
+/// the unit vector: only a normal positive length gives a direction that can fire.
+float aimLength(float dx, float dy);
+
+/// Parses "dx,dy;dx,dy;..." (each a direction whose aimLength is a normal positive
+/// number). False with a message on error.
 bool parseShots(const std::string& text, std::vector<std::pair<float, float>>& out, std::string& error);
 
 /// Parses argv. On failure returns false with a message in `error` (exit code 2).

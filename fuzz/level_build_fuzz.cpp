@@ -10,6 +10,7 @@
 
 #include "board/algorithm.h"
 #include "data/csv_parser.h"
+#include "data/level_limits.h"
 
 namespace {
 std::array<int, kColourCount> colourCounts(const NormalData& d) {
@@ -38,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (shuffled.colours < 1 || shuffled.colours > kColourCount) std::abort();
     if (shuffled.mode == MODE_WHEEL && shuffled.target != 1) std::abort();
-    if (shuffled.balls.size() != (table.empty() ? 0 : table.size() - 1)) std::abort();
+    if (shuffled.balls.size() > (table.empty() ? 0 : table.size() - 1)) std::abort();
+    if (shuffled.balls.size() != asWritten.balls.size()) std::abort();
+    if (shuffled.shots > level_limits::kMaxShots) std::abort();
+    if (shuffled.balls.size() > static_cast<std::size_t>(level_limits::kMaxBubbles)) std::abort();
+    for (const BallData& ball : shuffled.balls)
+        if (!level_limits::cellWithinLimits(ball.col, ball.row)) std::abort();
     if (colourCounts(shuffled) != colourCounts(asWritten)) std::abort();
     for (std::size_t i = 0; i < shuffled.balls.size(); ++i) {
         const BallData& ball = shuffled.balls[i];

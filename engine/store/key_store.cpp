@@ -274,13 +274,23 @@ enum class Verdict { ok, broken, unusable };
 struct Check {
     Verdict verdict = Verdict::ok;
     std::string reason;
+    int rc = SQLITE_OK;  // the failing SQLite code, when one failed
 };
 
 Check fail(sqlite3* db, int rc, const char* what) {
     Check c;
     c.verdict = isDamage(rc) ? Verdict::broken : Verdict::unusable;
     c.reason = format("%s: %s", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    c.rc = rc;
     return c;
+}
+
+// Codes that mean "this file (or its folder) cannot be written here": the file may still
+// be read, and the player's progress in it loaded.
+bool isNotWritable(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_AUTH;
 }
 Check broken(std::string reason) { return {Verdict::broken, std::move(reason)}; }
 
@@ -289,8 +299,8 @@ Check broken(std::string reason) { return {Verdict::broken, std::move(reason)}; 
 // table in a file that is new. Nothing is written to a file that turns out foreign.
 enum class Existed { no, emptyFile, yes };
 
-Check inspectOrCreate(sqlite3* db, Existed existed) {
-    int rc = exec(db, "BEGIN IMMEDIATE");
+Check inspectOrCreate(sqlite3* db, Existed existed, bool readOnly = false) {
+    int rc = exec(db, readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return fail(db, rc, "cannot read it");
     struct Rollback {
         sqlite3* db;
@@ -309,7 +319,7 @@ Check inspectOrCreate(sqlite3* db, Existed existed) {
         return fail(db, rc, "cannot read the schema");
     if (appId == 0 && version == 0 && objects == 0) {  // nothing in it (yet)
         if (existed == Existed::emptyFile) return broken("the file is empty");
-        if (existed == Existed::yes) return broken("not a Hexbrew store (no database in it)");
+        if (existed == Existed::yes || readOnly) return broken("not a Hexbrew store (no database in it)");
         std::string sql = format("PRAGMA application_id = %d; PRAGMA user_version = %d; %s",
                                  kApplicationId, kFormatVersion, kSchema);
         if ((rc = exec(db, sql.c_str())) != SQLITE_OK) return fail(db, rc, "cannot lay out the store");
@@ -352,9 +362,77 @@ Check inspectOrCreate(sqlite3* db, Existed existed) {
             return broken("integrity check failed: " + result);
         }
     }
+    if (readOnly) return {};  // the rollback ends the read
     if ((rc = exec(db, "COMMIT")) != SQLITE_OK) return fail(db, rc, "cannot commit");
     rollback.active = false;
     return {};
+}
+
+// A write that is rolled back at once: whether this connection can write the file at all
+// (a folder that cannot take the journal only shows at the first write).
+int probeWrite(sqlite3* db) {
+    int rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    rc = exec(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (x'01', 1, 0)");
+    exec(db, "ROLLBACK");
+    return rc;
+}
+
+// "file:" URI of a path (SQLite's URI syntax: '%', '?' and '#' are escaped).
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += format("%%%02X", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?" + query;
+}
+
+// Copies a store file that cannot be written into a database in memory. Without a
+// write-ahead log beside it the file is read as immutable: the main file alone, and
+// nothing created next to it. With one (a process was killed before it could fold the
+// log in) the read-only open reads the log too; where that cannot be set up, the main
+// file alone is the best there is. Null with *why set when nothing gives a usable store.
+sqlite3* copyIntoMemory(const std::string& file, std::string* why) {
+    std::vector<const char*> queries{"immutable=1"};
+    if (pathExists(file + "-wal")) queries.insert(queries.begin(), "mode=ro");
+    for (const char* query : queries) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(fileUri(file, query).c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        Db src(raw);
+        if (rc != SQLITE_OK) {
+            *why = format("cannot open it to read: %s", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+            continue;
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        Check check = inspectOrCreate(raw, Existed::yes, true);
+        if (check.verdict != Verdict::ok) {
+            *why = check.reason;
+            if (check.verdict == Verdict::broken) return nullptr;  // the content itself is bad
+            continue;
+        }
+        sqlite3* mem = nullptr;
+        sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+        Db copy(mem);
+        sqlite3_backup* backup = mem ? sqlite3_backup_init(mem, "main", raw, "main") : nullptr;
+        if (!backup) {
+            *why = format("cannot copy it: %s", mem ? sqlite3_errmsg(mem) : "out of memory");
+            continue;
+        }
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            *why = format("cannot copy it: %s", sqlite3_errstr(rc));
+            continue;
+        }
+        return copy.release();
+    }
+    return nullptr;
 }
 
 // Moves `path` (and its WAL / rollback journal, which belong to it) to the first free
@@ -386,6 +464,7 @@ struct KeyStore::Impl {
     Db db;
     std::string path;
     std::string setAsidePath;
+    std::string loadedFrom;  // a file that could be read but not written, copied in here
     Stmt get, put, del;
     std::mutex mu;
 
@@ -539,6 +618,21 @@ std::unique_ptr<KeyStore> KeyStore::open(const std::string& path) {
                 path.c_str(), why.c_str());
         return inMemory();
     };
+    // The file can be read but not written: play from a copy of it in memory.
+    auto readOnlyBecause = [&](const std::string& file, const std::string& why) {
+        std::string failure;
+        sqlite3* copy = copyIntoMemory(file, &failure);
+        if (!copy) return memoryBecause(why + ", and it cannot be read either: " + failure);
+        auto impl = std::make_unique<Impl>();
+        impl->db.reset(copy);
+        impl->loadedFrom = path;
+        if (!impl->prepare())
+            return memoryBecause(why + ", and its copy cannot be set up: " + sqlite3_errmsg(copy));
+        GE_WARN("key store %s: %s; its progress is loaded and played from memory, but progress will "
+                "not be saved",
+                path.c_str(), why.c_str());
+        return std::unique_ptr<KeyStore>(new KeyStore(std::move(impl)));
+    };
     if (path.empty()) return memoryBecause("no file name");
 
     std::string error;
@@ -563,9 +657,16 @@ std::unique_ptr<KeyStore> KeyStore::open(const std::string& path) {
         // Until the file is known good, closing must not checkpoint a WAL into it (that
         // would write into a broken file, and delete the WAL that belongs with it).
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        if (sqlite3_db_readonly(raw, "main") == 1) return memoryBecause("the file is read-only");
+        if (sqlite3_db_readonly(raw, "main") == 1) {
+            db.reset();
+            return readOnlyBecause(file, "the file can be read but not written");
+        }
 
         Check check = inspectOrCreate(raw, existed);
+        if (check.verdict == Verdict::unusable && existed == Existed::yes && isNotWritable(check.rc)) {
+            db.reset();
+            return readOnlyBecause(file, "the file cannot be written here (" + check.reason + ")");
+        }
         if (check.verdict == Verdict::unusable) return memoryBecause(check.reason);
         if (check.verdict == Verdict::broken) {
             db.reset();
@@ -595,6 +696,12 @@ std::unique_ptr<KeyStore> KeyStore::open(const std::string& path) {
                 journal.empty() ? "unknown" : journal.c_str());
         if ((rc = exec(raw, "PRAGMA synchronous = FULL")) != SQLITE_OK)
             return memoryBecause(format("cannot set up: %s", sqlite3_errmsg(raw)));
+        if ((rc = probeWrite(raw)) != SQLITE_OK) {
+            std::string why = format("the file cannot be written here (%s)", sqlite3_errmsg(raw));
+            db.reset();
+            if (existed == Existed::yes && isNotWritable(rc)) return readOnlyBecause(file, why);
+            return memoryBecause(why);
+        }
 
         auto impl = std::make_unique<Impl>();
         impl->db = std::move(db);
@@ -669,6 +776,7 @@ void KeyStore::flush() {
 
 const std::string& KeyStore::path() const { return impl_->path; }
 const std::string& KeyStore::setAsidePath() const { return impl_->setAsidePath; }
+const std::string& KeyStore::loadedFrom() const { return impl_->loadedFrom; }
 
 namespace {
 std::unique_ptr<KeyStore>& sharedSlot() {

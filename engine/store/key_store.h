@@ -8,7 +8,10 @@
 //
 // A file that cannot be used as a store (empty, truncated, foreign, not a database) is
 // never fatal: it is moved aside under a new name ("<file>.broken-<seconds>[-n]") and the
-// store starts empty, with a log line saying so.
+// store starts empty, with a log line saying so. A good file that can be read but not
+// written (its permissions, its folder's, a read-only disk) is copied into memory: its
+// values are all there, sets work for the rest of the run, and the warning says that
+// progress will not be saved.
 //
 // Reading a value as another type converts it:
 //   int, bool, float, double  -> each other numerically (to int: truncated toward zero and
@@ -68,6 +71,9 @@ public:
     const std::string& path() const;
     /// Where a broken file was moved at open, or "".
     const std::string& setAsidePath() const;
+    /// The file this in-memory store was copied from because it could be read but not
+    /// written, or "".
+    const std::string& loadedFrom() const;
 
     /// The store the game uses (process-wide). Null until installed.
     static KeyStore* shared();

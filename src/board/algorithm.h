@@ -94,6 +94,10 @@ class Algorithm {
     static bool isShiftedRow(int row);
     /// Cells in the row outside wheel mode: 10 when shifted, 11 otherwise.
     static int rowLength(int row);
+    /// The same two for a given row shift, without the level's DataManager values (the
+    /// level checker looks at files that are not in play).
+    static bool isShiftedRow(int row, int bubbleposPY);
+    static int rowLength(int row, int bubbleposPY);
 
     /// Pixel point of a cell in the bubble layer.
     static ge::Pt2 Enter_pos_Back_pos(ge::Pt2 cell);
@@ -111,6 +115,8 @@ class Algorithm {
     /// Ring one without the cells beyond the row ends (wheel mode: all six). The index of
     /// a cell in this list depends on the bounds; the landing shake uses that index.
     static std::vector<ge::Pt2> GetRoundPosVt(ge::Pt2 cell);
+    /// The same for a given mode and row shift (see isShiftedRow above).
+    static std::vector<ge::Pt2> GetRoundPosVt(ge::Pt2 cell, bool wheel, int bubbleposPY);
     /// Ring two, twelve cells, no bounds.
     static std::vector<ge::Pt2> GetRoundPosSecondVt(ge::Pt2 cell);
     /// Ring three, eighteen cells, no bounds.

@@ -90,12 +90,20 @@ float Algorithm::cellSize() {
 }
 
 bool Algorithm::isShiftedRow(int row) {
-    const bool odd = (row % 2) != 0;  // the parity of a negative row is that of |row|
-    return DataManager::getInstance()->getbubbleposPY() == 0 ? !odd : odd;
+    return isShiftedRow(row, DataManager::getInstance()->getbubbleposPY());
 }
 
 int Algorithm::rowLength(int row) {
     return isShiftedRow(row) ? 10 : 11;
+}
+
+bool Algorithm::isShiftedRow(int row, int bubbleposPY) {
+    const bool odd = (row % 2) != 0;  // the parity of a negative row is that of |row|
+    return bubbleposPY == 0 ? !odd : odd;
+}
+
+int Algorithm::rowLength(int row, int bubbleposPY) {
+    return isShiftedRow(row, bubbleposPY) ? 10 : 11;
 }
 
 Pt2 Algorithm::Enter_pos_Back_pos(Pt2 cell) {
@@ -142,11 +150,16 @@ std::vector<Pt2> Algorithm::GetRoundPosALLVt(Pt2 cell) {
 }
 
 std::vector<Pt2> Algorithm::GetRoundPosVt(Pt2 cell) {
-    if (wheelMode()) return GetRoundPosALLVt(cell);
+    return GetRoundPosVt(cell, wheelMode(), DataManager::getInstance()->getbubbleposPY());
+}
+
+std::vector<Pt2> Algorithm::GetRoundPosVt(Pt2 cell, bool wheel, int bubbleposPY) {
+    const bool shifted = isShiftedRow(toInt(cell.y), bubbleposPY);
+    if (wheel) return shifted ? ring(cell, kRingOneShifted, 6) : ring(cell, kRingOneUnshifted, 6);
     const int col = toInt(cell.x);
     std::vector<Pt2> out;
     out.reserve(6);
-    if (isShiftedRow(toInt(cell.y))) {
+    if (shifted) {
         out.push_back(at(cell, 1, -1));
         out.push_back(at(cell, 0, -1));
         if (col != 0) out.push_back(at(cell, -1, 0));

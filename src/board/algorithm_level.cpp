@@ -12,7 +12,9 @@
 #include <utility>
 
 #include "board/algorithm.h"
+#include "data/level_limits.h"
 #include "data/number_text.h"
+#include "engine/core/log.h"
 #include "progress/data_manager.h"
 
 namespace {
@@ -53,10 +55,22 @@ NormalData Algorithm::GetGameData(const CsvTable& table, int level) {
     // Colour draws are lrand48() % colours and colour codes end at 4.
     if (data.colours < 1) data.colours = 1;
     if (data.colours > kColourCount) data.colours = kColourCount;
+    if (data.shots > level_limits::kMaxShots) {
+        ge::log("level %d: %d shots asked for; the launcher takes at most %d", level, data.shots,
+                level_limits::kMaxShots);
+        data.shots = level_limits::kMaxShots;
+    }
 
+    std::size_t lines = table.size() - 1;
+    if (lines > static_cast<std::size_t>(level_limits::kMaxBubbles)) {
+        ge::log("level %d: %zu bubble lines; only the first %d are read", level, lines,
+                level_limits::kMaxBubbles);
+        lines = static_cast<std::size_t>(level_limits::kMaxBubbles);
+    }
     std::vector<int> colourList;
-    data.balls.reserve(table.size() - 1);
-    for (std::size_t r = 1; r < table.size(); ++r) {
+    data.balls.reserve(lines);
+    int outside = 0;
+    for (std::size_t r = 1; r <= lines; ++r) {
         const CsvRow& line = table[r];
         int type = cellInt(line, 0, false);
         int col = cellInt(line, 1, false);
@@ -65,6 +79,11 @@ NormalData Algorithm::GetGameData(const CsvTable& table, int level) {
         if (data.colOffset > 0) {
             col = saturatingSub(col, data.colOffset);
             row = saturatingSub(row, data.rowOffset);
+        }
+        // Far outside the board the neighbour and scroll arithmetic would overflow.
+        if (!level_limits::cellWithinLimits(col, row)) {
+            ++outside;
+            continue;
         }
         if (type < 0) type = NONE;
         if (type == RANDOM_BAT) {
@@ -77,6 +96,10 @@ NormalData Algorithm::GetGameData(const CsvTable& table, int level) {
         if (type < kColourCount) colourList.push_back(type);
         data.balls.emplace_back(type, attach, col, row);
     }
+
+    if (outside > 0)
+        ge::log("level %d: bubbles outside columns and rows -%d..%d are left out (%d)", level,
+                level_limits::kMaxCell, level_limits::kMaxCell, outside);
 
     if (!isUnshuffledLevel(level)) {
         for (std::size_t i = 1; i < colourList.size(); ++i) {

@@ -16,6 +16,11 @@
 #include "board/algorithm.h"
 #include "board/bubble.h"
 #include "game/game_ui.h"
+#include "game/modes/bat_bubbles.h"
+#include "game/modes/bat_control.h"
+#include "game/modes/boss_mode.h"
+#include "game/modes/rescue_mode.h"
+#include "game/modes/wheel_mode.h"
 
 namespace {
 
@@ -162,16 +167,22 @@ void GameUI::Check_m_erasr_vt() {
     std::vector<EraseRequest> queue;
     queue.swap(m_erasr_vt);
     for (const EraseRequest& request : queue) {
-        auto it = m_bubble_map.find(request.cell);
+        // A gear may have moved the bubble on since it was queued: the request follows it.
+        Cell cell = request.cell;
+        auto it = m_bubble_map.find(cell);
+        if ((it == m_bubble_map.end() || it->second != request.bubble) && request.bubble) {
+            cell = cellOf(*request.bubble);
+            it = m_bubble_map.find(cell);
+        }
         if (it == m_bubble_map.end() || it->second != request.bubble) continue;
         ge::Shared<Bubble> b = it->second;
         if (b->childByName("Dragon") != nullptr) {
             b->removeChildByName("Dragon");
             BatBall_FlyAway(b->position());
-            m_bat_map.erase(request.cell);
+            m_bat_map.erase(cell);
         }
-        clearRound_cloud(request.cell);
-        it = m_bubble_map.find(request.cell);
+        clearRound_cloud(cell);
+        it = m_bubble_map.find(cell);
         if (it != m_bubble_map.end() && it->second == b) EraseBubble(it);
     }
 }
@@ -198,28 +209,26 @@ void GameUI::dropOneFloor(int row) {
     check_poplayer();
 }
 
-// ---- steps of other subsystems ------------------------------------------------------
+// ---- steps of the modes and bats ---------------------------------------------------
 
-void GameUI::init_bat(ge::Pt2 from) {  // filled in with the bats
-    (void)from;
+void GameUI::init_bat(ge::Pt2 from) {
+    if (m_batControl) m_batControl->init_bat(from);
 }
-void GameUI::BatBall_FlyAway(ge::Pt2 position) {  // filled in with the bats
-    (void)position;
+void GameUI::BatBall_FlyAway(ge::Pt2 position) {
+    m_batBubbles->BatBall_FlyAway(position);
 }
-void GameUI::hit_boss(const ge::Shared<Bubble>& cell) {  // filled in with the bosses
-    (void)cell;
+void GameUI::hit_boss(const ge::Shared<Bubble>& cell) {
+    m_bossMode->hit_boss(cell);
 }
-void GameUI::dropboss(const ge::Shared<Bubble>& cell) {  // filled in with the bosses
-    (void)cell;
+void GameUI::dropboss(const ge::Shared<Bubble>& cell) {
+    m_bossMode->dropboss(cell);
 }
-void GameUI::Animal_move(const BubbleList& cells) {  // filled in with the caged animals
-    (void)cells;
+void GameUI::Animal_move(const BubbleList& cells) {
+    m_rescue->Animal_move(cells);
 }
-bool GameUI::isAnimalFreed(const Bubble& cell) {  // filled in with the caged animals (m_freed)
-    (void)cell;
-    return false;
+bool GameUI::isAnimalFreed(const Bubble& cell) {
+    return m_rescue->isFreed(cell);
 }
-void GameUI::ghost_rotary(float angle, ge::Pt2 hit) {  // filled in with the wheel
-    (void)angle;
-    (void)hit;
+void GameUI::ghost_rotary(float angle, ge::Pt2 hit) {
+    m_wheel->ghost_rotary(angle, hit);
 }

@@ -20,11 +20,14 @@
 //   game_ui_scroll.cpp      the board-view scroll
 //   game_ui_result.cpp      target check, win end, lose check, revive, result screens
 //   game_ui_teardown.cpp    destructor and leaving the stage
-//   game_ui_hooks.cpp       steps owned by later subsystems (still empty)
+//   game_ui_hooks.cpp       steps owned by other subsystems; the modes and bats call
+//                           into src/game/modes/
 //   game_ui_aim.cpp         aiming and shot flight
 //   game_ui_shooter.cpp     the shooter queue
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,8 +47,14 @@
 #include "game/game_box2d.h"
 #include "game/pots_host.h"
 
+class BatBubbles;
+class BatControl;
+class BossMode;
+class GearRule;
 class GuideLineNode;
 class LevelObserver;
+class RescueMode;
+class WheelMode;
 
 class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
   public:
@@ -141,8 +150,8 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     /// The progress towards the target by mode, before clamping.
     int targetProgress();
     /// Bosses and caged animals still on the board.
-    int bossPartsLeft() const { return static_cast<int>(m_boss_vt.size()); }
-    int animalsLeft() const { return static_cast<int>(m_animal_vt.size()); }
+    int bossPartsLeft() const;
+    int animalsLeft() const;
     void Check_is_gameOver();
     /// Runs 0.5 s after the queue ran out: the revive offer unless the level was won.
     void loseCheck();
@@ -189,7 +198,7 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     // wheel mode
     void init_ghost();
     void ghostHit();
-    void Mouse_rotary(bool dropAfter);
+    void Mouse_rotary(bool turn);
     void Check_hitWall();
     void Check_hitWalls();
     void Check_Ghost_is_gameover();
@@ -411,10 +420,8 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     BubbleList m_fireRain_vt;
     std::vector<int> m_color_vt;
     BubbleList m_gear_vt;
-    std::vector<BubbleList> m_boss_vt;
-    std::vector<ge::Shared<ge::Element>> m_bossSprite_vt;
-    std::vector<BubbleList> m_animal_vt;
-    std::vector<ge::Shared<ge::Element>> m_animalSprite_vt;
+    // The bosses with their shields and the animals with their cages are kept by
+    // m_bossMode and m_rescue (below).
     BubbleList m_animalPop_vt;
     BubbleList m_batBall_vt;
     std::vector<Cell> m_batPos_vt;
@@ -463,7 +470,7 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     // ---- owned child nodes --------------------------------------------------------
     ge::Shared<GuideLineNode> m_guideLine;
     ge::Shared<GameBox2d> m_box2d;
-    ge::Shared<ge::Element> m_batControl;
+    ge::Shared<BatControl> m_batControl;
     ge::Shared<ge::Element> m_setUI;
     ge::Shared<ge::Element> m_shootUI;
     ge::Shared<ge::Element> m_topUI;
@@ -526,8 +533,8 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     /// A board bubble's position in this layer's space (the bubble layer moves and turns).
     ge::Pt2 boardToLayer(const Bubble& bubble) const;
 
-    // Steps of other subsystems these rules call (do-nothing at the end of
-    // board_rules_drop.cpp until their subsystems fill them).
+    // Steps of the modes and bats these rules call (at the end of board_rules_drop.cpp;
+    // they call into src/game/modes/).
     /// Bats: a bat flies in from `from`, or one is upgraded (BatControl::init_bat).
     void init_bat(ge::Pt2 from);
     /// Bats: a lone bat leaves from `position` (bubble-layer space).
@@ -760,9 +767,32 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     /// The win or lose hand-over.
     void notifyResult(bool won);
     std::vector<LevelObserver*> m_observers;
-    /// Bubbles marked by notifyPopped and notifyDropped, until they leave the map.
-    std::set<const Bubble*> m_trace_popped;
-    std::set<const Bubble*> m_trace_dropped;
+    /// Bubbles marked by notifyPopped and notifyDropped, until they leave the map, by
+    /// serial: a bubble freed with its mark still set must not lend it to a new bubble
+    /// made where the old one was.
+    std::set<std::uint64_t> m_trace_popped;
+    std::set<std::uint64_t> m_trace_dropped;
+    /// Once per shot, at the end of the first frame after its launch in which the board
+    /// is still (boardStill): the observers may take the shot as over.
+    void notifyBoardStill();
+    /// Nothing of the last shot is still to come: no shot in flight or landing, no
+    /// delayed effect, erase, fall, bat or added bubble pending, no timed chain running on
+    /// the level screen or the bubble layer (the view scroll among them).
+    bool boardStill();
+    /// Where the view scroll puts the bubble layer for the board as it is now (the
+    /// layer's own position in wheel mode, where the board does not scroll).
+    ge::Pt2 settledBoardOffset();
+    /// A shot was launched and the board has not been still since.
+    bool m_still_due = false;
+
+    // ---- modes, gears and bats (src/game/modes/) ----
+    // Each holds its own state; the GameUI steps named after them call into them
+    // (game_ui_hooks.cpp). Made with the layer, for every mode.
+    std::unique_ptr<WheelMode> m_wheel;
+    std::unique_ptr<GearRule> m_gears;
+    std::unique_ptr<BossMode> m_bossMode;
+    std::unique_ptr<RescueMode> m_rescue;
+    std::unique_ptr<BatBubbles> m_batBubbles;
 
   private:
     /// Builds one board bubble and enters it; false when the cell was taken.

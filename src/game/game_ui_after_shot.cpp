@@ -56,8 +56,9 @@ void GameUI::Check_After_shoot() {
         check_Drops();
     }
 
-    // 5. Wheel: the cluster turns.
-    if (wheel && m_bubble_map.size() > 1) {
+    // 5. Gears, in every mode that has them: lost gears take their neighbours along,
+    //    the rest turn (not after the fire ball or a booster bubble).
+    if (!m_gear_vt.empty()) {
         trace("Mouse_rotary");
         Mouse_rotary(!(fireShot || m_special_shot));
     }

@@ -45,7 +45,8 @@ void GameUI::init_Bubble() {
         bool shifted = DataManager::getInstance()->getbubbleposPY() == 1;
         x += shifted ? static_cast<float>(m_levelData.colOffset) * d
                      : (static_cast<float>(m_levelData.colOffset) + 0.5f) * d;
-        y -= static_cast<float>(m_levelData.rowOffset - 2) * d;
+        // In float: the file's rowOffset may be anywhere in the int range.
+        y -= (static_cast<float>(m_levelData.rowOffset) - 2.0f) * d;
     }
     m_bubble_layer->setPosition(x, y);
     addChild(m_bubble_layer, 2);

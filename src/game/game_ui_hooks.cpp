@@ -5,34 +5,76 @@
 // unlock shows, the gathering show) hands over at once until it is filled.
 
 #include "game/game_ui.h"
+#include "game/modes/bat_bubbles.h"
+#include "game/modes/bat_control.h"
+#include "game/modes/boss_mode.h"
+#include "game/modes/gear_rule.h"
+#include "game/modes/rescue_mode.h"
+#include "game/modes/wheel_mode.h"
 #include "ui/dialogs/pause_ui.h"
 #include "ui/rewards/online_ui.h"
 
-// ---- wheel mode ---------------------------------------------------------------------
-void GameUI::init_ghost() {}            // filled in with the wheel and its ghost
-void GameUI::ghostHit() {}              // filled in with the wheel ghost ("shouji")
-void GameUI::Mouse_rotary(bool dropAfter) { // filled in with the wheel turn
-    (void)dropAfter;
+// ---- wheel mode and gears (src/game/modes/wheel_mode.*, gear_rule.*) ----------------
+void GameUI::init_ghost() {
+    m_wheel->init_ghost();
 }
-void GameUI::Check_hitWall() {}         // filled in with the wheel wall check
-void GameUI::Check_hitWalls() {}        // filled in with the wheel wall check
-void GameUI::Check_Ghost_is_gameover() {} // filled in with the wheel win
-void GameUI::ghostFlyAway() {}          // filled in with the wheel win
+void GameUI::ghostHit() {
+    m_wheel->ghostHit();
+}
+void GameUI::Mouse_rotary(bool turn) {
+    m_gears->Mouse_rotary(turn);
+}
+void GameUI::Check_hitWall() {
+    m_wheel->Check_hitWall();
+}
+void GameUI::Check_hitWalls() {
+    m_wheel->Check_hitWalls();
+}
+void GameUI::Check_Ghost_is_gameover() {
+    m_wheel->Check_Ghost_is_gameover();
+}
+void GameUI::ghostFlyAway() {
+    m_wheel->show_ghostFly();
+}
 
-// ---- boss mode ----------------------------------------------------------------------
-void GameUI::init_Boss() {}             // filled in with the bosses
-void GameUI::bossEntry() {}             // filled in with the bosses
+// ---- boss mode (src/game/modes/boss_mode.*) -----------------------------------------
+void GameUI::init_Boss() {
+    m_bossMode->init_Boss();
+}
+void GameUI::bossEntry() {
+    m_bossMode->add_boss();
+}
+int GameUI::bossPartsLeft() const {
+    return m_bossMode ? m_bossMode->left() : 0;
+}
 
-// ---- rescue mode --------------------------------------------------------------------
-void GameUI::init_animal() {}           // filled in with the caged animals
-void GameUI::check_animal_drop() {}     // filled in with the caged animals
+// ---- rescue mode (src/game/modes/rescue_mode.*) -------------------------------------
+void GameUI::init_animal() {
+    m_rescue->init_animal();
+}
+void GameUI::check_animal_drop() {
+    m_rescue->check_animal_drop();
+}
+int GameUI::animalsLeft() const {
+    return m_rescue ? m_rescue->left() : 0;
+}
 
-// ---- bats ---------------------------------------------------------------------------
-void GameUI::releaseBat() {}            // filled in with the bats
-void GameUI::addBatToPool() {}          // filled in with the bats' pool
-void GameUI::Check_Flying_bat() {}      // filled in with the bats
-void GameUI::sendBats() {}              // filled in with the bats
-void GameUI::clearBatPool() {}          // filled in with the bats' pool
+// ---- bats (src/game/modes/bat_control.*, bat_bubbles.*) -----------------------------
+void GameUI::releaseBat() {
+    init_bat({0, 0});
+}
+void GameUI::addBatToPool() {
+    if (m_batControl) m_batControl->init_bat_pool();
+}
+void GameUI::Check_Flying_bat() {
+    m_batBubbles->Check_Flying_bat();
+}
+void GameUI::sendBats() {
+    m_batBubbles->sendBats();
+}
+void GameUI::clearBatPool() {
+    if (m_batControl) m_batControl->clear_bat_pool();
+}
 
 // ---- boosters -----------------------------------------------------------------------
 void GameUI::init_Item_ui() {}          // filled in with the booster bar

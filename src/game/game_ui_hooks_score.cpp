@@ -1,6 +1,8 @@
-// GameUI: a step of another subsystem the combo calls; it does nothing yet, and the
-// comment names what fills it.
+// GameUI: a step of the bats the combo calls (src/game/modes/bat_control.*).
 
 #include "game/game_ui.h"
+#include "game/modes/bat_control.h"
 
-void GameUI::batsComboBroken() {}  // filled in with the bats (BatControl::comb_false)
+void GameUI::batsComboBroken() {
+    if (m_batControl) m_batControl->comb_false();
+}

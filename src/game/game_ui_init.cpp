@@ -12,6 +12,12 @@
 #include "engine/rig/rig_library.h"
 #include "game/game_ui.h"
 #include "game/guide_line.h"
+#include "game/modes/bat_bubbles.h"
+#include "game/modes/bat_control.h"
+#include "game/modes/boss_mode.h"
+#include "game/modes/gear_rule.h"
+#include "game/modes/rescue_mode.h"
+#include "game/modes/wheel_mode.h"
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
 #include "ui/dialogs/set_ui.h"
@@ -76,9 +82,13 @@ GameUI::GameUI() {
     addChild(m_guideLine);
     m_box2d = GameBox2d::create(this, ge::App::get().visibleSize());
     addChild(m_box2d);
-    m_batControl = ge::Element::create();
-    m_batControl->setName("BatControl");
+    m_batControl = BatControl::create(*this, ge::App::get().visibleSize());
     addChild(m_batControl);
+    m_wheel = std::make_unique<WheelMode>(*this);
+    m_gears = std::make_unique<GearRule>(*this);
+    m_bossMode = std::make_unique<BossMode>(*this);
+    m_rescue = std::make_unique<RescueMode>(*this);
+    m_batBubbles = std::make_unique<BatBubbles>(*this);
 
     // The settings panel: in-game, not touchable until StartGame.
     SetUI* settings = SetUI::create();

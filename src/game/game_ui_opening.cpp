@@ -40,6 +40,9 @@ void GameUI::Ready_game() {
 
 void GameUI::startGameBefore() {
     trace("startGameBefore");
+    // Every start order ends here: the three-eyed monsters in view wake up (all of them
+    // on a wheel).
+    initThreeEyeAwake();
     StartGame();
     if (m_pre_butterfly) {
         m_touch_on = false;

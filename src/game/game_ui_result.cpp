@@ -13,6 +13,7 @@
 #include "audio/audio_manager.h"
 #include "board/algorithm.h"
 #include "board/bubble.h"
+#include "data/number_text.h"
 #include "engine/motion/action.h"
 #include "engine/rig/rig_library.h"
 #include "game/game_ui.h"
@@ -29,11 +30,11 @@ constexpr int kRowCells = 11;
 int GameUI::targetProgress() {
     switch (m_levelData.mode) {
         case MODE_SAVE:
-            return m_levelData.target - animalsLeft();
+            return saturatingSub(m_levelData.target, animalsLeft());
         case MODE_WHEEL:
             return m_bubble_map.size() < 2 ? 1 : 0;
         case MODE_HIT:
-            return m_levelData.target - bossPartsLeft();
+            return saturatingSub(m_levelData.target, bossPartsLeft());
         default: {
             int rowZero = 0;
             for (const auto& [cell, bubble] : m_bubble_map) rowZero += cell.second == 0 ? 1 : 0;
@@ -88,7 +89,10 @@ void GameUI::check_target() {
 
 void GameUI::Check_is_gameOver() {
     if (m_adding_ball || m_effect_busy) return;
-    if (m_target_done && m_shoot_vt.empty() && !hasFallingBodies()) {
+    // Bubbles still waiting to join the falls count as falling: they start in the next
+    // frames only while the turn loop runs.
+    if (m_target_done && m_shoot_vt.empty() && !hasFallingBodies() && m_fall_vt.empty() &&
+        m_batBall_vt.empty()) {
         m_playing = false;
         if (m_witch) {
             m_witch->setMovementHandler(

@@ -16,6 +16,7 @@
 #include "engine/rig/rig_library.h"
 #include "game/game_top_ui.h"
 #include "game/game_ui.h"
+#include "game/modes/boss_mode.h"
 
 namespace {
 /// Above this many points a label is drawn larger.
@@ -34,7 +35,6 @@ constexpr int kHotCombo = 6;
 constexpr int kHotEndsAbove = 4;
 constexpr int kTopBanner = 4;
 
-constexpr int kBossTauntSound = 70;
 
 struct Banner {
     const char* file;
@@ -125,17 +125,7 @@ void GameUI::comb() {
 }
 
 void GameUI::comb_false() {
-    if (m_levelData.mode == MODE_HIT && m_boss_hit) {
-        AudioManager::GetInstance()->playSoundByTag(kBossTauntSound);
-        for (const ge::Shared<ge::Element>& part : m_bossSprite_vt) {
-            auto* elf = part ? part->childByNameAs<ge::Rig>("huaijingling") : nullptr;
-            if (!elf) continue;
-            elf->setMovementHandler([](ge::Rig* rig, ge::MovementEvent kind, const std::string& movement) {
-                if (kind == ge::MovementEvent::complete && movement == "caofeng") rig->play("daiji");
-            });
-            elf->play("caofeng", ge::RigLoop::once);
-        }
-    }
+    m_bossMode->comb_false();  // the elves taunt after a boss was struck
     if (m_comb_num > kHotEndsAbove) pat_shake(false);
     batsComboBroken();
     m_comb_num = 0;

@@ -25,7 +25,7 @@ int deepestRow(const std::map<GameUI::Cell, ge::Shared<Bubble>>& board) {
 ge::Pt2 GameUI::poplayerTarget() {
     int r = deepestRow(m_bubble_map);
     float d = m_width / 11.0f;
-    float rowY = -(d - 7.0f) * static_cast<float>(r + 1);
+    float rowY = -(d - 7.0f) * (static_cast<float>(r) + 1.0f);
     float y0 = m_height * 0.90625f - (m_width / 44.0f) * 3.0f;
     float u = d * 7.5f + rowY;
     if (u > 0) u = 0;

@@ -4,6 +4,12 @@
 #include "board/bubble.h"
 #include "game/game_ui.h"
 #include "game/guide_line.h"
+#include "game/modes/bat_bubbles.h"
+#include "game/modes/bat_control.h"
+#include "game/modes/boss_mode.h"
+#include "game/modes/gear_rule.h"
+#include "game/modes/rescue_mode.h"
+#include "game/modes/wheel_mode.h"
 
 GameUI::~GameUI() {
     if (Bubble::host() == this) Bubble::setHost(nullptr);
@@ -38,8 +44,6 @@ GameUI::~GameUI() {
     m_link_map.clear();
     m_bat_map.clear();
     m_erasr_vt.clear();
-    m_boss_vt.clear();
-    m_animal_vt.clear();
     unscheduleAll();
 }
 

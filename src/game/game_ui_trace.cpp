@@ -29,6 +29,7 @@ void GameUI::notifyLaunch() {
     m_trace_popped.clear();
     m_trace_dropped.clear();
     const int type = m_shoot_vt.front()->m_type;
+    m_still_due = true;
     for (LevelObserver* o : std::vector(m_observers)) o->onLaunch(*this, type, m_touch_pos);
 }
 
@@ -45,18 +46,18 @@ void GameUI::notifySettled(const Bubble& shot) {
 }
 
 void GameUI::notifyPopped(const Bubble& bubble) {
-    m_trace_popped.insert(&bubble);
+    m_trace_popped.insert(bubble.serial());
 }
 
 void GameUI::notifyDropped(const Bubble& bubble) {
-    m_trace_dropped.insert(&bubble);
+    m_trace_dropped.insert(bubble.serial());
 }
 
 void GameUI::notifyRemoved(Cell cell, const Bubble& bubble) {
     Removal why = Removal::cleared;
-    if (m_trace_dropped.erase(&bubble) != 0) {
+    if (m_trace_dropped.erase(bubble.serial()) != 0) {
         why = Removal::dropped;
-    } else if (m_trace_popped.erase(&bubble) != 0) {
+    } else if (m_trace_popped.erase(bubble.serial()) != 0) {
         why = Removal::popped;
     }
     if (bubble.m_type == ROOF) return;  // the ceiling is not part of the traced board
@@ -79,4 +80,26 @@ void GameUI::notifyResultDecided(bool won) {
 
 void GameUI::notifyResult(bool won) {
     for (LevelObserver* o : std::vector(m_observers)) o->onResult(*this, won);
+}
+
+void GameUI::notifyBoardStill() {
+    m_still_due = false;
+    for (LevelObserver* o : std::vector(m_observers)) o->onBoardStill(*this);
+}
+
+bool GameUI::boardStill() {
+    if (m_shooting || m_shot_landing || m_adding_ball || m_effect_busy || m_addGame_count > 0) return false;
+    if (!m_erasr_vt.empty() || !m_lava_vt.empty() || !m_fall_vt.empty() || m_fall_merge) return false;
+    if (!m_batBall_vt.empty() || !m_bat_map.empty() || !m_animalPop_vt.empty() || hasFallingBodies()) return false;
+    // Delayed steps of the after-shot sequence (the scroll's start, lava drops, ...) are
+    // timed chains on the level screen; the scroll itself and the wheel's turn run on the
+    // bubble layer.
+    if (runningActionCount() > 0) return false;
+    return !m_bubble_layer || m_bubble_layer->runningActionCount() == 0;
+}
+
+ge::Pt2 GameUI::settledBoardOffset() {
+    if (!m_bubble_layer) return {};
+    if (m_levelData.mode == MODE_WHEEL) return m_bubble_layer->position();
+    return poplayerTarget();
 }

@@ -12,7 +12,7 @@
 //      (pots), combo limit (score), throttling counters, falling count (pots), wheel win
 //      check (wheel), win end and lose check, flying bats (bats), the in-flight flag,
 //      the shot of this frame, flight and collision (aiming), wheel wall check (wheel),
-//      the after-shot sequence.
+//      the after-shot sequence, and the observers' word that the board is still.
 
 #include "engine/graph/labels.h"
 #include "engine/rig/rig.h"
@@ -75,6 +75,8 @@ void GameUI::update(float dt) {
     Check_hitWall();
     trace("Check_After_shoot");
     Check_After_shoot();
+    // Observers: the shot's effects are over.
+    if (m_still_due && boardStill()) notifyBoardStill();
 }
 
 void GameUI::countEffects() {

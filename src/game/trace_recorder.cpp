@@ -6,6 +6,9 @@
 #include "board/bubble_codes.h"
 #include "engine/app/app.h"
 #include "game/game_ui.h"
+#include "game/modes/boss_mode.h"
+#include "game/modes/rescue_mode.h"
+#include "game/modes/wheel_mode.h"
 #include "progress/data_manager.h"
 
 using json = nlohmann::ordered_json;
@@ -18,8 +21,24 @@ json cells(const std::vector<LevelObserver::Cell>& list) {
     return out;
 }
 
+json point(ge::Pt2 p) {
+    return json::array({p.x, p.y});
+}
+
 json optionalCell(const std::optional<LevelObserver::Cell>& c) {
     return c ? TraceRecorder::cell(*c) : json(nullptr);
+}
+
+/// Lists of cells, one list per group of bubbles.
+template <class Groups>
+json groups(const Groups& list) {
+    json out = json::array();
+    for (const auto& g : list) {
+        json cellsOf = json::array();
+        for (const auto& b : g->cells) cellsOf.push_back(TraceRecorder::cell(GameUI::cellOf(*b)));
+        out.push_back(cellsOf);
+    }
+    return out;
 }
 
 }  // namespace
@@ -63,7 +82,12 @@ void TraceRecorder::onPlayStart(GameUI& ui) {
            {"star3", d.star3},
            {"bubbleposPY", DataManager::getInstance()->getbubbleposPY()},
            {"board", boardOf(ui)},
-           {"queue", queue}});
+           {"queue", queue},
+           {"width", ui.m_width},
+           {"height", ui.m_height},
+           {"launcher", point(ui.launcherPoint())},
+           {"bosses", ui.m_bossMode ? groups(ui.m_bossMode->bosses()) : json::array()},
+           {"animals", ui.m_rescue ? groups(ui.m_rescue->animals()) : json::array()}});
 }
 
 void TraceRecorder::onLaunch(GameUI& ui, int type, ge::Pt2 aim) {
@@ -106,6 +130,27 @@ void TraceRecorder::onMoved(GameUI& ui, Cell from, Cell to) {
     if (m_shot) m_shot->moved.emplace_back(from, to);
 }
 
+void TraceRecorder::onBossHit(GameUI& ui, Cell anchor, bool defeated) {
+    (void)ui;
+    if (m_shot) (defeated ? m_shot->bossesDefeated : m_shot->bossHits).push_back(anchor);
+}
+
+void TraceRecorder::onAnimalFreed(GameUI& ui, Cell anchor) {
+    (void)ui;
+    if (m_shot) m_shot->animalsFreed.push_back(anchor);
+}
+
+void TraceRecorder::onBatReleased(GameUI& ui) {
+    (void)ui;
+    if (m_shot) ++m_shot->batsReleased;
+}
+
+void TraceRecorder::onBatHit(GameUI& ui, int points) {
+    (void)ui;
+    (void)points;
+    if (m_shot) ++m_shot->batsHit;
+}
+
 void TraceRecorder::onResultDecided(GameUI& ui, bool won) {
     (void)won;
     // A lost level may still be revived: the next launch opens the next shot.
@@ -122,6 +167,14 @@ void TraceRecorder::onResult(GameUI& ui, bool won) {
            {"stars", ui.m_star_num},
            {"shots_fired", m_shots},
            {"frames", ge::App::get().ticks() - m_start_tick}});
+}
+
+void TraceRecorder::onBoardStill(GameUI& ui) {
+    if (!m_finished) flush(ui);
+}
+
+void TraceRecorder::onRunEnd(GameUI& ui) {
+    if (!m_finished) flush(ui);
 }
 
 void TraceRecorder::flush(GameUI& ui) {
@@ -143,6 +196,13 @@ void TraceRecorder::flush(GameUI& ui) {
            {"score", ui.m_score},
            {"combo", ui.m_comb_num},
            {"shots_left", ui.m_shoot_vt.size()},
-           {"board", boardOf(ui)}});
+           {"board", boardOf(ui)},
+           {"offset", point(ui.settledBoardOffset())},
+           {"wheel", ui.m_wheel && ui.m_wheel->active() ? json(ui.m_wheel->angle()) : json(nullptr)},
+           {"boss_hits", cells(s.bossHits)},
+           {"bosses_defeated", cells(s.bossesDefeated)},
+           {"animals_freed", cells(s.animalsFreed)},
+           {"bats_released", s.batsReleased},
+           {"bats_hit", s.batsHit}});
     m_shot.reset();
 }

@@ -82,6 +82,27 @@ class LevelObserver {
         (void)ui;
         (void)won;
     }
+    /// The last shot's effects are over: the board is still (once per shot).
+    virtual void onBoardStill(GameUI& ui) { (void)ui; }
+    /// A shot struck the boss standing by `anchor` (its shield's cell): `defeated`, or its
+    /// shield took another colour.
+    virtual void onBossHit(GameUI& ui, Cell anchor, bool defeated) {
+        (void)ui;
+        (void)anchor;
+        (void)defeated;
+    }
+    /// The caged animal whose cage stands by `anchor` was freed.
+    virtual void onAnimalFreed(GameUI& ui, Cell anchor) {
+        (void)ui;
+        (void)anchor;
+    }
+    /// A free bat flew in to perch above the pots.
+    virtual void onBatReleased(GameUI& ui) { (void)ui; }
+    /// A falling bubble hit a perched bat, worth `points`.
+    virtual void onBatHit(GameUI& ui, int points) {
+        (void)ui;
+        (void)points;
+    }
 };
 
 class TraceRecorder : public LevelObserver {
@@ -100,6 +121,14 @@ class TraceRecorder : public LevelObserver {
     void onMoved(GameUI& ui, Cell from, Cell to) override;
     void onResultDecided(GameUI& ui, bool won) override;
     void onResult(GameUI& ui, bool won) override;
+    void onBoardStill(GameUI& ui) override;
+    /// The run stops before the level's result: the shot still open is written with the
+    /// board as it is now.
+    void onRunEnd(GameUI& ui);
+    void onBossHit(GameUI& ui, Cell anchor, bool defeated) override;
+    void onAnimalFreed(GameUI& ui, Cell anchor) override;
+    void onBatReleased(GameUI& ui) override;
+    void onBatHit(GameUI& ui, int points) override;
 
     /// The board as the trace writes it: [column, row, type, attach] for every entry of
     /// the board map but the ceiling row, in map order.
@@ -120,6 +149,9 @@ class TraceRecorder : public LevelObserver {
         std::optional<Cell> settled;
         std::vector<Cell> popped, cleared, dropped, added;
         std::vector<std::pair<Cell, Cell>> moved;
+        std::vector<Cell> bossHits, bossesDefeated, animalsFreed;
+        int batsReleased = 0;
+        int batsHit = 0;
     };
     /// Writes the shot in flight, if any, with the board as it is now.
     void flush(GameUI& ui);

@@ -44,7 +44,7 @@ DataManager::DataManager() {
     m_showFlag = ud()->getIntSave(INT_SHOW_FLAG_NUM, 0);
     m_lockFlag = ud()->getIntSave(INT_FLAG_NUM, 0);
     m_dailyFlag = ud()->getIntSave(INT_DAILYREWARD, 0);
-    m_unlockLevel = ud()->getIntSave(INT_UNLOCK_NUM, 1);
+    m_unlockLevel = getLevelLock();
     m_limitPackge = 0;
     m_showStart = false;
     m_startAction = false;
@@ -53,6 +53,8 @@ DataManager::DataManager() {
     m_freeTime = 0.0f;
     m_showFree = ud()->getBoolSave(BOOL_FREE_TIME, false);
     m_paymentAmount = ud()->getDoubleSave(DOUBLE_PAYMENTAMOUT, 0.0);
+    m_preGameItemIndex = ud()->getIntSave(INT_PREGAMEITEMINDEX, -1);
+    m_inGameItemIndex = ud()->getIntSave(INT_INGAMEITEMINDEX, -1);
     UpdateDaliyTime();
     m_preGameItemTime = GetPreGameItemTime();
     m_inGameItemTime = GetInGameItemTime();

@@ -530,6 +530,8 @@ class DataManager {
     float m_itemTime = 0.0f;
     float m_preGameItemTime = -1.0f;
     float m_inGameItemTime = -1.0f;
+    int m_preGameItemIndex = -1;  // the stored offer indices, kept in memory (countDown)
+    int m_inGameItemIndex = -1;
     double m_paymentAmount = 0.0;
     float m_freeTime = 0.0f;
     bool m_showFree = false;

@@ -21,7 +21,7 @@ PlatformManager* host() {
 }  // namespace
 
 int DataManager::getGold() {
-    return ud()->getIntSave(INT_GOLD_NUM, 0);
+    return ud()->getCountSave(INT_GOLD_NUM, 0, 0, std::numeric_limits<int>::max());
 }
 void DataManager::setGold(int gold) {
     ud()->setIntSave(INT_GOLD_NUM, gold);

@@ -2,18 +2,23 @@
 
 #include <cstdint>
 
+#include <limits>
+
 #include "data/number_text.h"
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
 
 namespace {
+/// Counts have no upper limit but the int range (sums stop there instead of overflowing).
+constexpr int kCountMax = std::numeric_limits<int>::max();
+
 UDManager* ud() {
     return UDManager::getInstance();
 }
 }  // namespace
 
 int DataManager::getLife() {
-    return ud()->getIntSave(INT_HEART_NUM, getMaxLife());
+    return ud()->getCountSave(INT_HEART_NUM, getMaxLife(), 0, kCountMax);
 }
 void DataManager::setLife(int hearts) {
     ud()->setIntSave(INT_HEART_NUM, hearts);
@@ -25,7 +30,7 @@ void DataManager::decLife() {
 }
 
 int DataManager::getMaxLife() {
-    return ud()->getIntSave(INT_MAX_HEART_NUM, 10);
+    return ud()->getCountSave(INT_MAX_HEART_NUM, 10, 1, kCountMax);
 }
 void DataManager::setMaxLife(int hearts) {
     ud()->setIntSave(INT_MAX_HEART_NUM, hearts);

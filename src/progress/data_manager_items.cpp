@@ -2,12 +2,17 @@
 
 #include <array>
 
+#include <limits>
+
 #include "data/number_text.h"
 #include "engine/core/log.h"
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
 
 namespace {
+
+/// Counts have no upper limit but the int range (sums stop there instead of overflowing).
+constexpr int kCountMax = std::numeric_limits<int>::max();
 
 UDManager* ud() {
     return UDManager::getInstance();
@@ -51,7 +56,7 @@ int DataManager::itemValue(int type) {
 
 int DataManager::getItem(int type) {
     const ItemSlot* slot = slotOf(type);
-    return slot != nullptr ? ud()->getIntSave(slot->key, slot->defaultCount) : 0;
+    return slot != nullptr ? ud()->getCountSave(slot->key, slot->defaultCount, 0, kCountMax) : 0;
 }
 
 void DataManager::saveItem(int type, int count) {
@@ -95,7 +100,7 @@ void DataManager::useItem(int type, int n) {
 // The booster bar's own reading of the same keys: absent reads 1 here, 2 in getItem.
 int DataManager::getItemNumByTag(int tag) {
     if (tag < 0 || tag > 2) return 0;
-    return ud()->getIntSave(kItems[static_cast<std::size_t>(tag)].key, 1);
+    return ud()->getCountSave(kItems[static_cast<std::size_t>(tag)].key, 1, 0, kCountMax);
 }
 
 bool DataManager::getItemIsLockByTag(int tag) {
@@ -150,37 +155,37 @@ void DataManager::setLockSprite(bool locked) {
 }
 
 int DataManager::getRedNum() {
-    return ud()->getIntSave(INT_RED_BUBBLE_NUM, 0);
+    return ud()->getCountSave(INT_RED_BUBBLE_NUM, 0, 0, kCountMax);
 }
 void DataManager::setRedNum(int n) {
     ud()->setIntSave(INT_RED_BUBBLE_NUM, n);
 }
 int DataManager::getYellowNum() {
-    return ud()->getIntSave(INT_YELLOW_BUBBLE_NUM, 0);
+    return ud()->getCountSave(INT_YELLOW_BUBBLE_NUM, 0, 0, kCountMax);
 }
 void DataManager::setYellowNum(int n) {
     ud()->setIntSave(INT_YELLOW_BUBBLE_NUM, n);
 }
 int DataManager::getBlueNum() {
-    return ud()->getIntSave(INT_BLUE_BUBBLE_NUM, 0);
+    return ud()->getCountSave(INT_BLUE_BUBBLE_NUM, 0, 0, kCountMax);
 }
 void DataManager::setBlueNum(int n) {
     ud()->setIntSave(INT_BLUE_BUBBLE_NUM, n);
 }
 int DataManager::getMagic1() {
-    return ud()->getIntSave(INT_ITEM_REDMAGIC_NUM, 1);
+    return ud()->getCountSave(INT_ITEM_REDMAGIC_NUM, 1, 0, kCountMax);
 }
 void DataManager::setMagic1(int n) {
     ud()->setIntSave(INT_ITEM_REDMAGIC_NUM, n);
 }
 int DataManager::getMagic2() {
-    return ud()->getIntSave(INT_ITEM_YELLOWMAGIC_NUM, 0);
+    return ud()->getCountSave(INT_ITEM_YELLOWMAGIC_NUM, 0, 0, kCountMax);
 }
 void DataManager::setMagic2(int n) {
     ud()->setIntSave(INT_ITEM_YELLOWMAGIC_NUM, n);
 }
 int DataManager::getMagic3() {
-    return ud()->getIntSave(INT_ITEM_BLUEMAGIC_NUM, 0);
+    return ud()->getCountSave(INT_ITEM_BLUEMAGIC_NUM, 0, 0, kCountMax);
 }
 void DataManager::setMagic3(int n) {
     ud()->setIntSave(INT_ITEM_BLUEMAGIC_NUM, n);

@@ -2,6 +2,7 @@
 // tables.
 
 #include <cstdio>
+#include <limits>
 
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
@@ -15,7 +16,7 @@ constexpr int kMagicSchoolAfter = 34;  // unlocking level 35 opens the school
 }  // namespace
 
 int DataManager::getLevelLock() {
-    return ud()->getIntSave(INT_UNLOCK_NUM, 1);
+    return ud()->getCountSave(INT_UNLOCK_NUM, 1, 1, kLastLevel);
 }
 
 void DataManager::setLevelLock(int level) {
@@ -31,13 +32,13 @@ void DataManager::levelUnlock() {
 }
 
 int DataManager::getLevelScore(int level) {
-    return ud()->getIntByKey(UDManager::scoreKey(level), 0);
+    return ud()->getCountByKey(UDManager::scoreKey(level), 0, 0, std::numeric_limits<int>::max());
 }
 void DataManager::setLevelScore(int level, int score) {
     ud()->setIntByKey(UDManager::scoreKey(level), score);
 }
 int DataManager::getLevelStar(int level) {
-    return ud()->getIntByKey(UDManager::starKey(level), 0);
+    return ud()->getCountByKey(UDManager::starKey(level), 0, 0, 3);
 }
 void DataManager::setLevelStar(int level, int stars) {
     ud()->setIntByKey(UDManager::starKey(level), stars);
@@ -56,13 +57,13 @@ void DataManager::setIsLucky(int index, bool lucky) {
 }
 
 int DataManager::getShowMapLevel() {
-    return ud()->getIntSave(INT_SHOW_LEVEL, 1);
+    return ud()->getCountSave(INT_SHOW_LEVEL, 1, 1, kLastLevel);
 }
 void DataManager::setShowMapLevel(int level) {
     ud()->setIntSave(INT_SHOW_LEVEL, level);
 }
 int DataManager::getHasShowLevel() {
-    return ud()->getIntSave(INT_HAS_SHOW_LEVEL, 0);
+    return ud()->getCountSave(INT_HAS_SHOW_LEVEL, 0, 0, kLastLevel);
 }
 void DataManager::setHasShowLevel(int level) {
     ud()->setIntSave(INT_HAS_SHOW_LEVEL, level);

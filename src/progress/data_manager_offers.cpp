@@ -20,10 +20,13 @@ constexpr int kInGameTypes[3] = {0, 1, 2};
 constexpr int kExpired = -3;
 }  // namespace
 
+// The two offer indices are read by countDown on every frame: they are kept in memory
+// (loaded when the manager is made) and written through on every change.
 int DataManager::GetPreGameItemIndex() {
-    return ud()->getIntSave(INT_PREGAMEITEMINDEX, -1);
+    return m_preGameItemIndex;
 }
 void DataManager::SetPreGameItemIndex(int index) {
+    m_preGameItemIndex = index;
     ud()->setIntSave(INT_PREGAMEITEMINDEX, index);
 }
 float DataManager::GetPreGameItemTime() {
@@ -39,9 +42,10 @@ void DataManager::SetPreGameDaily(long t) {
     ud()->setTimeSave(LONG_PREGAMEITEMDAILY, t);
 }
 int DataManager::GetInGameItemIndex() {
-    return ud()->getIntSave(INT_INGAMEITEMINDEX, -1);
+    return m_inGameItemIndex;
 }
 void DataManager::SetInGameItemIndex(int index) {
+    m_inGameItemIndex = index;
     ud()->setIntSave(INT_INGAMEITEMINDEX, index);
 }
 float DataManager::GetInGameItemTime() {

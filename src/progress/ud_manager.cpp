@@ -132,6 +132,28 @@ int UDManager::getIntSave(UD_ID id, int def) {
     return key != nullptr ? store().getInt(key, def) : def;
 }
 
+namespace {
+// Brings a stored count into its range; a value outside is written back as the nearest
+// limit, so that the line is logged once and every later reader agrees.
+int clampStoredCount(const std::string& key, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return value;
+    const int fixed = value < lo ? lo : hi;
+    ge::log("saved %s = %d is outside %d..%d; it reads as %d", key.c_str(), value, lo, hi, fixed);
+    UDManager::store().setInt(key, fixed);
+    return fixed;
+}
+}  // namespace
+
+int UDManager::getCountSave(UD_ID id, int def, int lo, int hi) {
+    const char* key = keyOf(id);
+    if (key == nullptr) return def;
+    return clampStoredCount(key, store().getInt(key, def), lo, hi);
+}
+
+int UDManager::getCountByKey(const std::string& key, int def, int lo, int hi) {
+    return clampStoredCount(key, store().getInt(key, def), lo, hi);
+}
+
 float UDManager::getFloatSave(UD_ID id, float def) {
     ge::log("UD_ID==%d", static_cast<int>(id));
     const char* key = keyOf(id);

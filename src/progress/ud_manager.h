@@ -125,6 +125,12 @@ class UDManager {
     /// Stored text, or "" when absent.
     std::string getStringSave(UD_ID id);
 
+    /// A stored count (hearts, gold, a stock, a level), brought into [lo, hi] as it is
+    /// read: a value outside is logged once, replaced by the nearest limit and written
+    /// back. Absent keys give `def` as they are.
+    int getCountSave(UD_ID id, int def, int lo, int hi);
+    int getCountByKey(const std::string& key, int def, int lo, int hi);
+
     void setIntSave(UD_ID id, int value);
     void setFloatSave(UD_ID id, float value);
     void setDoubleSave(UD_ID id, double value);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -25,7 +26,9 @@ bool parse(std::vector<std::string> args, Options& o, std::string& error) {
 #ifdef HEXBREW_PROGRAM
 /// Runs the program; returns its exit status and its standard output.
 int run(const std::string& args, std::string& out) {
-    std::string cmd = std::string(HEXBREW_PROGRAM) + " " + args + " 2>/dev/null";
+    // A caller that redirects standard error itself says so in `args`.
+    const bool ownErr = args.find(" 2>") != std::string::npos;
+    std::string cmd = std::string(HEXBREW_PROGRAM) + " " + args + (ownErr ? "" : " 2>/dev/null");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[512];
@@ -88,6 +91,35 @@ TEST(BotProgram, PrintsOneResultLineAndWritesTheTrace) {
     EXPECT_GE(lines, 3);
     EXPECT_EQ(nlohmann::json::parse(last)["record"], "result");
     std::remove(path.c_str());
+}
+
+TEST(BotProgram, ScriptedShotsWriteOneRecordEachAndSayWhichAimsTheyRefuse) {
+    const std::string level = "/tmp/hexbrew-shots-level.csv";
+    const std::string path = "/tmp/hexbrew-shots-trace.jsonl";
+    const std::string err = "/tmp/hexbrew-shots-stderr.txt";
+    {
+        std::ofstream f(level);
+        f << "eight rows,,,,,,,,\n0,30,4,11,1000,2000,3000,0,0\ntype,col,row,attach,,,,,\n";
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 11 - (r % 2); ++c) f << (c / 2 + r) % 4 << "," << c << "," << r << ",0,,,,,\n";
+    }
+    std::string out;
+    // Aims 2 and 4 are refused; the other three are fired, and the last one's record is
+    // written although no shot follows it and the run stops before the result.
+    ASSERT_EQ(run("--headless --level-file " + level + " --seed 4 --frames 1500 --trace " + path +
+                      " --shots \"0,1;1,0.1;0.3,1;0.2,-1;-0.3,1\" 2>" + err,
+                  out),
+              0);
+    EXPECT_NE(out.find("hexbrew: shot 3 aimed (-0.3, 1)"), std::string::npos) << out;
+    std::ifstream in(path);
+    int shots = 0;
+    for (std::string line; std::getline(in, line);) shots += nlohmann::json::parse(line)["record"] == "shot" ? 1 : 0;
+    EXPECT_EQ(shots, 3);
+    std::ifstream e(err);
+    const std::string errors((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_NE(errors.find("hexbrew: aim 2 (1, 0.1) refused: too flat"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("hexbrew: aim 4 (0.2, -1) refused: below the launcher"), std::string::npos) << errors;
+    for (const std::string& f : {level, path, err}) std::remove(f.c_str());
 }
 
 TEST(BotProgram, BadUseGivesAStatusAndAMessage) {

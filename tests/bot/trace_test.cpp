@@ -70,6 +70,17 @@ Count predicted(const json& before, const json& shot) {
 /// A level of `rows` generated rows, 40 shots in four colours, target: row 0 cleared.
 constexpr int kGenerated = 30;
 
+/// Where a record puts a cell's centre on the level screen: the offset plus the cell's
+/// point in the bubble layer (cell size width / 11, row pitch one cell less 7; odd rows
+/// half a cell right when bubbleposPY is 1, left when it is 0).
+ge::Pt2 cellOnScreen(const json& start, const json& shot, int col, int row) {
+    const float d = start["width"].get<float>() / 11.0f;
+    float x = d * static_cast<float>(col);
+    if (row % 2 != 0) x += start["bubbleposPY"] == 1 ? d * 0.5f : -d * 0.5f;
+    const float y = d - (d - 7.0f) * static_cast<float>(row + 1) - 10.0f;
+    return {shot["offset"][0].get<float>() + x, shot["offset"][1].get<float>() + y};
+}
+
 }  // namespace
 
 using TraceTest = BotFixture;
@@ -81,10 +92,13 @@ TEST_F(TraceTest, RecordsAreJsonLinesWithTheDocumentedKeys) {
     ASSERT_GE(r.size(), 3u);
 
     const std::vector<std::string> startKeys = {"record", "level", "mode",  "seed",        "colours", "target", "shots",
-                                                "star1",  "star2", "star3", "bubbleposPY", "board",   "queue"};
+                                                "star1",  "star2", "star3", "bubbleposPY", "board",   "queue",
+                                                "width",  "height", "launcher", "bosses", "animals"};
     const std::vector<std::string> shotKeys = {"record",  "shot",    "bubble",  "aim",   "touched",
                                                "settled", "popped",  "cleared", "dropped", "added",
-                                               "moved",   "score",   "combo",   "shots_left", "board"};
+                                               "moved",   "score",   "combo",   "shots_left", "board",
+                                               "offset",  "wheel",   "boss_hits", "bosses_defeated",
+                                               "animals_freed", "bats_released", "bats_hit"};
     const std::vector<std::string> resultKeys = {"record", "won", "score", "stars", "shots_fired", "frames"};
 
     const json& start = r.front();
@@ -94,6 +108,13 @@ TEST_F(TraceTest, RecordsAreJsonLinesWithTheDocumentedKeys) {
     EXPECT_TRUE(isBoard(start["board"]));
     EXPECT_FALSE(start["board"].empty());
     EXPECT_EQ(start["queue"].size(), start["shots"].get<std::size_t>());
+    EXPECT_EQ(start["width"].get<float>(), ui->m_width);
+    EXPECT_EQ(start["height"].get<float>(), ui->m_height);
+    ASSERT_TRUE(start["launcher"].is_array() && start["launcher"].size() == 2);
+    EXPECT_GT(start["launcher"][0].get<float>(), 0);
+    EXPECT_LT(start["launcher"][0].get<float>(), ui->m_width);
+    EXPECT_GT(start["launcher"][1].get<float>(), 0);
+    EXPECT_LT(start["launcher"][1].get<float>(), ui->m_height);
 
     int number = 0;
     for (std::size_t i = 1; i + 1 < r.size(); ++i) {
@@ -111,6 +132,7 @@ TEST_F(TraceTest, RecordsAreJsonLinesWithTheDocumentedKeys) {
         EXPECT_TRUE(s["score"].is_number_integer() && s["combo"].is_number_integer());
         EXPECT_TRUE(s["shots_left"].is_number_integer());
         EXPECT_TRUE(isBoard(s["board"]));
+        EXPECT_TRUE(s["offset"].is_array() && s["offset"].size() == 2);
     }
 
     const json& result = r.back();
@@ -161,4 +183,84 @@ TEST_F(TraceTest, OneSeedGivesOneTrace) {
     const std::string second = play(4, 9);
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
+}
+
+/// Shots fired one by one through the touch path, as --shots fires them.
+class ScriptedTraceTest : public BotFixture {
+  protected:
+    /// Waits until the level accepts a shot, then touches at the launcher plus 200 x
+    /// `direction`; false when no shot left within `maxTicks`.
+    bool fire(ge::Pt2 direction, int maxTicks = 3000) {
+        if (!ge::App::get().runUntil([this] { return ui->acceptsShot(); }, maxTicks)) return false;
+        const int before = static_cast<int>(ui->m_shoot_vt.size());
+        const ge::Pt2 at = ui->toWorld(ui->launcherPoint() + direction.normalized() * 200.0f);
+        ge::Input::get().injectTouch(0, ge::TouchPhase::began, at);
+        ge::Input::get().injectTouch(0, ge::TouchPhase::ended, at);
+        return ge::App::get().runUntil(
+            [&] { return ui->m_shooting || static_cast<int>(ui->m_shoot_vt.size()) < before; }, 10);
+    }
+    std::vector<json> shotRecords() const {
+        std::vector<json> out;
+        for (const json& r : records(trace.str()))
+            if (r["record"] == "shot") out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(ScriptedTraceTest, EachShotIsWrittenOnceItsEffectsAreOver) {
+    // One colour. Row 0 is blue between two black bubbles; a black chain hangs from its
+    // middle. The first shot pops row 0's blues and the chain falls into the pots, which
+    // score for a second or more after the shot settled; the second settles quietly. The
+    // level goes on (two black bubbles stay in row 0).
+    std::string bubbles = "55,0,0,0,,,,,\n55,10,0,0,,,,,\n";
+    for (int c = 1; c < 10; ++c) bubbles += "0," + std::to_string(c) + ",0,0,,,,,\n";
+    for (int r = 1; r < 7; ++r) bubbles += "55,5," + std::to_string(r) + ",0,,,,,\n";
+    writeLevel(kGenerated, "0,10,1,11,1000,2000,3000,0,0", bubbles);
+    ASSERT_TRUE(start(kGenerated, 5));
+    const std::vector<ge::Pt2> aims = {{-0.3f, 1}, {0.3f, 1}};
+    for (std::size_t i = 0; i < aims.size(); ++i) {
+        SCOPED_TRACE("shot " + std::to_string(i + 1));
+        ASSERT_TRUE(fire(aims[i]));
+        EXPECT_EQ(shotRecords().size(), i) << "written before the shot settled";
+        ASSERT_TRUE(ge::App::get().runUntil([&] { return shotRecords().size() == i + 1; }, 1200))
+            << "not written once the board was still";
+        // Nothing changes after the record: it held every delayed effect.
+        const json shot = shotRecords().back();
+        for (int t = 0; t < 600; ++t) ge::App::get().tick();
+        EXPECT_EQ(shot["board"], TraceRecorder::boardOf(*ui));
+        EXPECT_EQ(shot["score"], ui->m_score);
+        EXPECT_EQ(shotRecords().size(), i + 1);
+    }
+    const json first = shotRecords().front();
+    EXPECT_EQ(first["popped"].size(), 10u) << first.dump();
+    EXPECT_EQ(first["dropped"].size(), 6u) << first.dump();
+    EXPECT_FALSE(ui->m_target_done);
+}
+
+TEST_F(ScriptedTraceTest, EveryRecordPlacesTheCellsWhereTheyStand) {
+    // Deep enough for the view to scroll as the board shrinks.
+    writeLevel(kGenerated, "0,40,4,11,1000,2000,3000,0,0", generatedBubbles(14));
+    ASSERT_TRUE(start(kGenerated, 8));
+    const json startRecord = records(trace.str()).front();
+    const std::vector<ge::Pt2> aims = {{-0.5f, 1}, {0, 1}, {0.5f, 1}, {-0.2f, 1}, {0.2f, 1}};
+    std::set<std::pair<float, float>> offsets;
+    for (std::size_t i = 0; i < aims.size(); ++i) {
+        ASSERT_TRUE(fire(aims[i]));
+        ASSERT_TRUE(ge::App::get().runUntil([&] { return shotRecords().size() == i + 1; }, 1200));
+        // The board is still; the landing's shakes (moves of single bubbles about their
+        // cells, not changes of the board) end within a few frames.
+        for (int t = 0; t < 30; ++t) ge::App::get().tick();
+        const json shot = shotRecords().back();
+        SCOPED_TRACE("shot " + std::to_string(i + 1));
+        offsets.insert({shot["offset"][0].get<float>(), shot["offset"][1].get<float>()});
+        for (const json& e : shot["board"]) {
+            auto it = ui->m_bubble_map.find({e[0].get<int>(), e[1].get<int>()});
+            ASSERT_NE(it, ui->m_bubble_map.end());
+            const ge::Pt2 actual = ui->m_bubble_layer->position() + it->second->position();
+            const ge::Pt2 rebuilt = cellOnScreen(startRecord, shot, e[0].get<int>(), e[1].get<int>());
+            EXPECT_NEAR(rebuilt.x, actual.x, 0.5f) << e.dump();
+            EXPECT_NEAR(rebuilt.y, actual.y, 0.5f) << e.dump();
+        }
+    }
+    EXPECT_GT(offsets.size(), 1u) << "the view never scrolled";
 }

@@ -5,12 +5,15 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "board/algorithm.h"
 #include "data/csv_parser.h"
+#include "data/level_limits.h"
+#include "engine/core/log.h"
 #include "engine/assets/asset_files.h"
 #include "engine/store/key_store.h"
 #include "progress/data_manager.h"
@@ -39,6 +42,13 @@ std::string sharedLevel(int level) {
     return std::string(HEXBREW_SHARED_TESTDATA) + name;
 }
 
+// The peer level set sits beside the project (../shared/testdata), not inside it: a
+// clone placed elsewhere has no copy, and the tests that read it say so and skip.
+#define SKIP_WITHOUT_SHARED_LEVELS()                                                          \
+    if (!std::filesystem::is_regular_file(sharedLevel(1)))                                     \
+    GTEST_SKIP() << "the shared level set is not there (" << HEXBREW_SHARED_TESTDATA            \
+                 << "); these tests run where it is, as in CI"
+
 TEST(LevelRecord, ReadsTheNineNumbersFromTheSecondLine) {
     const NormalData d = build(levelText("3,40,4,2,100,200,300,0,0", "0,1,0,0\n"));
     EXPECT_EQ(d.mode, 3);
@@ -65,8 +75,7 @@ TEST(LevelRecord, HeaderFaultsGetTheirDocumentedValues) {
         {"colours not a number", levelText("0,10,x,6,1,2,3,0,0"), 1, 10, 6},
         {"colours with trailing text", levelText("0,10,4 colours,6,1,2,3,0,0"), 4, 10, 6},
         {"five-cell header", levelText("0,25,3,8,100"), 3, 25, 8},
-        {"shots beyond int", levelText("0,99999999999,3,6,1,2,3,0,0"), 3,
-         std::numeric_limits<int>::max(), 6},
+        {"shots beyond int", levelText("0,99999999999,3,6,1,2,3,0,0"), 3, level_limits::kMaxShots, 6},
         {"wheel forces target 1", levelText("2,10,3,6,1,2,3,0,0"), 3, 10, 1},
     };
     for (const Case& c : cases) {
@@ -110,11 +119,57 @@ TEST(LevelRecord, OffsetsApplyOnlyWithAPositiveColumnOffset) {
     const NormalData negative = build(levelText("0,10,3,6,1,2,3,1,-4", bubbles));
     EXPECT_EQ(negative.balls[0].row, 11);
 
-    // Extreme cells stop at the int limits instead of overflowing.
+    // Extreme offsets stop at the int limits instead of overflowing, and such a cell is
+    // far outside the board: it is left out.
     const NormalData extreme =
-        build(levelText("0,10,3,6,1,2,3,5,-5", "0,-2147483648,2147483647,0\n"));
-    EXPECT_EQ(extreme.balls[0].col, std::numeric_limits<int>::min());
-    EXPECT_EQ(extreme.balls[0].row, std::numeric_limits<int>::max());
+        build(levelText("0,10,3,6,1,2,3,5,-5", "0,-2147483648,2147483647,0\n1,1,1,0\n"));
+    ASSERT_EQ(extreme.balls.size(), 1u);
+    EXPECT_EQ(extreme.balls[0].col, -4);
+    EXPECT_EQ(extreme.balls[0].row, 6);
+}
+
+// What no designed level asks for is cut to the limits the level checker also uses, and
+// each cut says so in one log line.
+TEST(LevelRecord, LimitsCutShotsAndLeaveOutBubblesFarOffTheBoard) {
+    using namespace level_limits;
+    std::string many;
+    for (int i = 0; i < kMaxBubbles + 5; ++i) many += "0," + std::to_string(i % 11) + ",0,0\n";
+    const struct Case {
+        const char* name;
+        std::string text;
+        int shots;
+        std::size_t bubbles;
+        const char* logged;  // part of the one log line, or "" for none
+    } cases[] = {
+        {"the most shots", levelText("0,999,3,6,1,2,3,0,0", "0,1,0,0\n"), 999, 1, ""},
+        {"shots cut", levelText("0,2147483647,3,6,1,2,3,0,0", "0,1,0,0\n"), kMaxShots, 1,
+         "2147483647 shots asked for; the launcher takes at most 999"},
+        {"deepest row kept", levelText("0,10,3,6,1,2,3,0,0", "0,1,999,0\n0,-999,998,0\n"), 10, 2, ""},
+        {"row too deep", levelText("0,10,3,6,1,2,3,0,0", "0,1,1000,0\n0,1,2147483647,0\n0,1,2,0\n"), 10, 1,
+         "bubbles outside columns and rows -999..999 are left out (2)"},
+        {"column too far", levelText("0,10,3,6,1,2,3,0,0", "0,-1000,2,0\n0,5000,2,0\n"), 10, 0,
+         "are left out (2)"},
+        {"wheel row above the limit", levelText("2,10,3,6,1,2,3,1,1000", "51,5,5,0\n0,5,-1,0\n"), 10, 1,
+         "are left out (1)"},
+        {"too many lines", levelText("0,10,3,6,1,2,3,0,0", many), 10, static_cast<std::size_t>(kMaxBubbles),
+         "2005 bubble lines; only the first 2000 are read"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        ge::LogSink previous = ge::setLogSink([&](ge::LogLevel, const std::string& l) { lines.push_back(l); });
+        const NormalData d = build(c.text, 7);
+        ge::setLogSink(previous);
+        EXPECT_EQ(d.shots, c.shots) << c.name;
+        EXPECT_EQ(d.balls.size(), c.bubbles) << c.name;
+        if (*c.logged) {
+            ASSERT_EQ(lines.size(), 1u) << c.name;
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << c.name << ": " << lines[0];
+            EXPECT_NE(lines[0].find("level 7"), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << c.name << ": " << lines.front();
+        }
+        for (const BallData& b : d.balls) EXPECT_TRUE(cellWithinLimits(b.col, b.row)) << c.name;
+    }
 }
 
 TEST(LevelRecord, RowShiftFollowsTheParityOfTheRowOffset) {
@@ -162,6 +217,7 @@ TEST(LevelRecord, ShuffleKeepsEachColoursCountAndTouchesOnlyColours) {
 }
 
 TEST(LevelRecord, TutorialLevelsKeepTheirColoursExactly) {
+    SKIP_WITHOUT_SHARED_LEVELS();
     auto writtenTypes = [](const CsvTable& table) {
         std::vector<int> types;
         for (std::size_t r = 1; r < table.size(); ++r)
@@ -195,6 +251,7 @@ TEST(LevelRecord, TutorialLevelsKeepTheirColoursExactly) {
 // Real boards nobody on the team designed: every one loads into a sane record and a
 // shuffled start keeps the colour counts of the file.
 TEST(LevelRecord, EverySharedLevelLoads) {
+    SKIP_WITHOUT_SHARED_LEVELS();
     for (int level = 1; level <= 100; ++level) {
         const CsvTable table =
             LevelCsvParser::getInstance()->parserCsvFile(sharedLevel(level).c_str());

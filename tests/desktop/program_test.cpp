@@ -74,6 +74,10 @@ const BadCase kBadOptions[] = {
     {{"--shots", "0,1"}, "--shots needs --level or --level-file"},
     {{"--level", "1", "--shots", "0,0"}, "--shots needs directions"},
     {{"--level", "1", "--shots", "1;2"}, "--shots needs directions"},
+    // Lengths that underflow or overflow in float: no unit vector, the shot would never go.
+    {{"--level", "1", "--shots", "1e-30,1e-30"}, "length is a normal positive number"},
+    {{"--level", "1", "--shots", "0,1;1e30,1e30"}, "length is a normal positive number"},
+    {{"--level", "1", "--shots", "-1e-25,0"}, "length is a normal positive number"},
     {{"--frames"}, "--frames needs a value"},
     {{"--frames", "ten"}, "--frames needs a whole number"},
     {{"--frames", "-1"}, "--frames needs a whole number"},

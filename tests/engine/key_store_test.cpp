@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cfloat>
@@ -680,6 +681,74 @@ TEST_F(KeyStoreTest, UnwritableFolderFallsBackToMemory) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "(see the code in the test)";
     EXPECT_FALSE(fs::exists(locked + "/save.db"));
     EXPECT_TRUE(readFile(existing) == bytes);
+}
+
+// A good save that can be read but not written (the file's permissions, its folder's) is
+// loaded whole and played from memory; the warning says that progress will not be saved,
+// and the file is never touched. Root ignores permission bits: as root the checks run in
+// a child that drops to nobody.
+TEST_F(KeyStoreTest, SaveThatCanBeReadButNotWrittenIsLoadedAndPlayedFromMemory) {
+    struct Case {
+        const char* name;
+        mode_t folder, file;
+        bool walLeftBehind;  // a killed process left its write-ahead log (with the last set)
+    } const cases[] = {
+        {"read-only file", 0777, 0444, false},
+        {"read-only folder", 0555, 0666, false},
+        {"both read-only", 0555, 0444, false},
+        {"read-only file with a log", 0777, 0444, true},
+        {"both read-only with a log", 0555, 0444, true},
+    };
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = file(std::string("case-") + std::to_string(&c - cases));
+        fs::create_directory(folder);
+        const std::string path = folder + "/save.db";
+        makeValidStore(path);
+        if (c.walLeftBehind) {
+            // Set the last value from a child that is killed before it can close the file.
+            int status = inChild([&] {
+                auto s = KeyStore::open(path);
+                s->setInt("last", 77);
+                ::kill(getpid(), SIGKILL);
+                return 1;
+            });
+            ASSERT_TRUE(WIFSIGNALED(status));
+            ASSERT_TRUE(fs::exists(path + "-wal"));
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().string());
+        std::vector<std::string> before;
+        for (const std::string& n : names) before.push_back(readFile(n));
+        for (const std::string& n : names) ASSERT_EQ(chmod(n.c_str(), c.file), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folder), 0);
+
+        int status = inChild([&] {
+            if (geteuid() == 0) {
+                const passwd* nobody = getpwnam("nobody");
+                uid_t uid = nobody ? nobody->pw_uid : 65534;
+                gid_t gid = nobody ? nobody->pw_gid : 65534;
+                if (setgid(gid) != 0 || setuid(uid) != 0) return 10;
+            }
+            lines_.clear();
+            auto s = KeyStore::open(path);
+            if (s->loadedFrom() != path || s->path() != "" || s->setAsidePath() != "") return 11;
+            if (s->getString("entry5") != std::string(200, 'f')) return 12;
+            if (s->getInt("last", -1) != (c.walLeftBehind ? 77 : -1)) return 13;
+            s->setInt("entry5", 9);  // play goes on: sets work for the rest of the run
+            if (s->getInt("entry5") != 9) return 14;
+            if (warnings() != 1 || warningsMentioning("progress will not be saved") != 1) return 15;
+            return 0;
+        });
+        ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "(see the code in the test)";
+        for (std::size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(readFile(names[i]) == before[i]) << names[i];
+        for (const auto& e : fs::directory_iterator(folder))
+            EXPECT_NE(std::find(names.begin(), names.end(), e.path().string()), names.end())
+                << "new file " << e.path();
+    }
 }
 
 // ---- defaults and the shared store -------------------------------------------------------

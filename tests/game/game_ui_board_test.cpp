@@ -2,6 +2,7 @@
 // and the stage the curtain builds.
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/cloud_load_ui.h"
 #include "game_ui_fixture.h"
@@ -78,9 +79,10 @@ TEST_F(GameUIBoard, BoardHangsUnderTheCeiling) {
     EXPECT_FLOAT_EQ(ui->m_bubble_layer->y(), 0.90625f * h - 3 * w / 44);
 }
 
-// Waits for the boss and rescue modes: until they group their bosses and cages, such a
-// level counts as won when it starts and its board falls before it can be looked at.
-TEST_F(GameUIBoard, DISABLED_TypeRulesByMode) {
+TEST_F(GameUIBoard, TypeRulesByMode) {
+    // A hexagon of seven 53 cells around (2, 1) (odd rows are shifted right).
+    const std::string hexagon = "53,2,0,0,,,,,\n53,3,0,0,,,,,\n53,1,1,0,,,,,\n53,2,1,0,,,,,\n"
+                                "53,3,1,0,,,,,\n53,2,2,0,,,,,\n53,3,2,0,,,,,\n";
     struct Case {
         const char* header;
         int expectType;
@@ -91,19 +93,14 @@ TEST_F(GameUIBoard, DISABLED_TypeRulesByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
-        writeLevel(31, c.header, "53,2,0,0,,,,,\n51,6,2,0,,,,,\n");
+        writeLevel(31, c.header, hexagon + "51,6,2,0,,,,,\n");
         GameUI* ui = start(31);
         ASSERT_NE(ui, nullptr);
-        // Until their modes group the bosses and cages, such a level counts as won at
-        // once and its board falls: look for the bubble on the board or on its way down.
+        // The level is far from its target: nothing was won, nothing fell.
+        EXPECT_FALSE(ui->m_target_done);
         auto at = [ui](ge::Pt2 cell) -> Bubble* {
             auto it = ui->m_bubble_map.find({static_cast<int>(cell.x), static_cast<int>(cell.y)});
-            if (it != ui->m_bubble_map.end()) return it->second.get();
-            for (const auto& f : ui->m_fall_vt)
-                if (f->get_m_pos() == cell) return f.get();
-            for (const auto& t : ui->m_all_vt)
-                if (t->get_m_pos() == cell) return t.get();
-            return nullptr;
+            return it != ui->m_bubble_map.end() ? it->second.get() : nullptr;
         };
         Bubble* b = at({2, 0});
         ASSERT_NE(b, nullptr);
@@ -178,6 +175,42 @@ TEST_F(GameUIBoard, QueueRedrawsAColourEqualToThePreviousOnce) {
         if (c == previous) c = static_cast<int>(lrand48() % 5);
         previous = c;
         EXPECT_EQ(ui->m_shoot_vt[i]->m_type, c) << "bubble " << i;
+    }
+}
+
+// Numbers at the edges of the int range build a level that runs: the sanitizers of the
+// test build catch any overflow in the placement, the queue, the scroll or the target.
+TEST_F(GameUIBoard, HostileNumbersBuildALevelThatRuns) {
+    struct Case {
+        const char* name;
+        const char* header;
+        const char* bubbles;
+        std::size_t shots;
+        int cells;  // board entries, the ceiling row included (-1: as the mode places them)
+    } cases[] = {
+        {"shots far above the cap", "0,2147483647,3,11,100,200,300,0,0", "0,0,0,0,,,,,\n", 999, 14},
+        {"wheel with the lowest row offset", "2,5,3,1,100,200,300,0,-2147483648", "51,5,5,0,,,,,\n0,4,5,0,,,,,\n", 5,
+         2},
+        {"wheel with the highest offsets", "2,5,3,1,100,200,300,2147483647,2147483647", "51,5,5,0,,,,,\n", 5, 0},
+        {"deepest row the scroll takes", "0,5,3,11,100,200,300,0,0", "0,0,0,0,,,,,\n0,3,999,0,,,,,\n", 5, 15},
+        {"row past the limit", "0,5,3,11,100,200,300,0,0", "0,0,0,0,,,,,\n0,3,2147483647,0,,,,,\n", 5, 14},
+        {"rescue target at the int minimum", "1,5,3,-2147483648,100,200,-2147483648,0,0", "53,3,0,0,,,,,\n", 5, -1},
+        {"boss target at the int minimum", "3,5,3,-2147483648,-2147483648,0,0,0,0", "53,3,0,0,,,,,\n", 5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLevel(33, c.header, c.bubbles);
+        GameUI* ui = start(33);
+        ASSERT_NE(ui, nullptr);
+        EXPECT_EQ(ui->m_shoot_vt.size(), c.shots);
+        if (c.cells >= 0) {
+            EXPECT_EQ(ui->m_bubble_map.size(), static_cast<std::size_t>(c.cells));
+        }
+        harness->tick(240);
+        ui->check_poplayer();
+        ge::Pt2 target = ui->poplayerTarget();
+        EXPECT_TRUE(std::isfinite(target.x) && std::isfinite(target.y));
+        ge::App::get().reset();
     }
 }
 

@@ -94,6 +94,7 @@ struct AfterShotCase {
     bool bats;         // bubbles wait for the bats
     bool butterfly;
     Steps steps;
+    bool gear = false;  // the board holds a gear
 };
 
 class GameUIAfterShot : public GameUILoop, public ::testing::WithParamInterface<AfterShotCase> {};
@@ -111,7 +112,7 @@ TEST_P(GameUIAfterShot, StepsRunInTheirOrder) {
     const AfterShotCase& c = GetParam();
     // Target 12 is out of reach: the level stays unwon whatever the board.
     writeLevel(35, std::to_string(c.mode) + ",5,3,12,100,200,300,0,0",
-               "51,5,4,0,,,,,\n0,4,4,0,,,,,\n1,6,4,0,,,,,\n");
+               std::string("51,5,4,0,,,,,\n0,4,4,0,,,,,\n1,6,4,0,,,,,\n") + (c.gear ? "63,5,3,0,,,,,\n" : ""));
     GameUI* ui = start(35);
     ASSERT_NE(ui, nullptr);
     untilPlaying(ui);
@@ -159,8 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
                             {"butterflyAfterShot", "comb_false", "check_poplayer_later", "updateThreeEyeVisible",
                              "check_target"}})},
         AfterShotCase{"wheel", 2, 1, false, false, false,
+                      join({{"ghostHit"}, kDrops, kEndCheck, kTail,
+                            {"comb_false", "check_poplayer_later", "updateThreeEyeVisible"}})},
+        AfterShotCase{"wheel_gears", 2, 1, false, false, false,
                       join({{"ghostHit"}, kDrops, {"Mouse_rotary"}, kEndCheck, kTail,
-                            {"comb_false", "check_poplayer_later", "updateThreeEyeVisible"}})}),
+                            {"comb_false", "check_poplayer_later", "updateThreeEyeVisible"}}),
+                      true},
+        // Gears turn in every mode that has them.
+        AfterShotCase{"classic_gears", 0, 1, false, false, false,
+                      join({kDrops, {"Mouse_rotary"}, kEndCheck, kTail,
+                            {"comb_false", "check_poplayer_later", "updateThreeEyeVisible", "check_target"}}),
+                      true}),
     [](const ::testing::TestParamInfo<AfterShotCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GameUILoop, AfterShotWaitsForTheShotInFlight) {

@@ -17,6 +17,7 @@
 #include "engine/testkit/harness.h"
 #include "engine/ui/layout_root.h"
 #include "game/game_box2d.h"
+#include "game/modes/bat_control.h"
 #include "game/game_ui.h"
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
@@ -187,7 +188,9 @@ TEST_F(PotsLevelTest, WaitingBubblesStartFiveAFrameDeepestFirstAndLandInThePots)
     EXPECT_LE(ui->m_score - scoreBefore, 8 * 1000);
     h.seconds(2);
     for (const auto& b : bubbles) EXPECT_EQ(b->parent(), nullptr) << "every caught bubble left";
-    EXPECT_EQ(ui->m_box2d->world()->GetBodyCount(), 11);
+    int perched = 0;
+    for (const auto& bat : ui->m_batControl->m_bat_vt) perched += bat->m_has_body ? 1 : 0;
+    EXPECT_EQ(ui->m_box2d->world()->GetBodyCount(), 11 + perched) << "the pots and the perched bats";
 }
 
 TEST_F(PotsLevelTest, MiddlePotPaysAThousandAndTwiceThatInTheHotPhase) {

@@ -118,9 +118,9 @@ TEST_F(EconomyTest, UnlockingPastThirtyFourOpensTheSchoolAndStopsAtThreeHundred)
     dm->levelUnlock();
     dm->levelUnlock();
     EXPECT_EQ(dm->getLevelLock(), 300);
-    dm->setLevelLock(450);  // a damaged save is not pushed further
+    dm->setLevelLock(450);  // a damaged save reads as the last level and goes no further
     dm->levelUnlock();
-    EXPECT_EQ(dm->getLevelLock(), 450);
+    EXPECT_EQ(dm->getLevelLock(), 300);
 }
 
 TEST_F(EconomyTest, ScoresAndStarsArePerLevel) {

@@ -191,7 +191,8 @@ TEST_F(PersistenceTest, EveryAccessorWritesItsOwnKey) {
         {"FLOAT_INGAMEITEMTIME", ACCESSORS(SetInGameItemTime, GetInGameItemTime)},
     };
 
-    for (std::size_t i = 0; i < std::size(ints); ++i) ints[i].set(dm, 1000 + static_cast<int>(i));
+    // Values every count accepts (levels stop at 300).
+    for (std::size_t i = 0; i < std::size(ints); ++i) ints[i].set(dm, 100 + static_cast<int>(i));
     for (const BoolKey& b : bools) b.set(dm, !b.freshValue);
     for (std::size_t i = 0; i < std::size(times); ++i)
         times[i].set(dm, 17000000000L + static_cast<long>(i));
@@ -205,8 +206,8 @@ TEST_F(PersistenceTest, EveryAccessorWritesItsOwnKey) {
     newProcess();
     ge::KeyStore& file = store();
     for (std::size_t i = 0; i < std::size(ints); ++i) {
-        EXPECT_EQ(file.getInt(ints[i].key, -1), 1000 + static_cast<int>(i)) << ints[i].key;
-        EXPECT_EQ(ints[i].get(dm), 1000 + static_cast<int>(i)) << ints[i].key;
+        EXPECT_EQ(file.getInt(ints[i].key, -1), 100 + static_cast<int>(i)) << ints[i].key;
+        EXPECT_EQ(ints[i].get(dm), 100 + static_cast<int>(i)) << ints[i].key;
     }
     for (const BoolKey& b : bools) {
         EXPECT_EQ(file.getBool(b.key, b.freshValue), !b.freshValue) << b.key;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -85,8 +86,8 @@ TEST(LoopScenario, TitleToMapToLevelOneWonAndBackToTheMap) {
 }
 
 #ifdef HEXBREW_PROGRAM
-int run(const std::string& args, std::string& out) {
-    std::string cmd = std::string(HEXBREW_PROGRAM) + " " + args + " 2>/dev/null";
+int run(const std::string& args, std::string& out, const std::string& env = "") {
+    std::string cmd = env + std::string(HEXBREW_PROGRAM) + " " + args + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[512];
@@ -134,6 +135,27 @@ TEST(LoopProgram, PlaysTwoLevelsFromTheTitle) {
     EXPECT_EQ(run("--levels 3", out), 2);
     EXPECT_EQ(run("--bot --sim-clock soon", out), 2);
 }
+
+// The loop knows each new level screen (and the watch of the one before it) by a number
+// that is never reused. Here freed memory comes back at once, as in an optimised build:
+// in a sanitizer build the quarantine is switched off for the run, which otherwise keeps
+// a freed address out of use for a long time and so hides a new screen made where the
+// old one was. A screen told by its address is taken for the old one and the run stalls
+// within the first few levels.
+TEST(LoopProgram, PlaysFortyLevelsWhereFreedMemoryIsReusedAtOnce) {
+    std::string save = (std::filesystem::temp_directory_path() /
+                        ("hexbrew_loop40_" + std::to_string(getpid()) + ".db")).string();
+    std::filesystem::remove(save);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string env = std::string("ASAN_OPTIONS='") + (asan ? asan : "") + ":quarantine_size_mb=0' ";
+    std::string out;
+    int code = run("--bot --levels 40 --sim-clock 1798150490 --headless --seed 1 --save " + save, out, env);
+    std::filesystem::remove(save);
+    EXPECT_EQ(code, 0) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(out, m, std::regex(R"(the bot played 40 levels \(\d+ won\))"))) << out;
+}
+
 #endif
 
 }  // namespace
