@@ -19,10 +19,13 @@ void SetUI::build() {
     if (!m_layout) return;
     const ge::Extent visible = ge::App::get().visibleSize();
     m_layout->setPosition(0, 0);
-    // The root is the cover: as wide as the screen, drawn only while the panel is out,
-    // and its opacity does not dim the buttons on it.
+    // The root is the cover: wider than the screen and taller by a margin, so that it
+    // still covers it when the level moves the panel up; drawn only while the panel is
+    // out, and its opacity does not dim the buttons on it.
     const float designW = m_layout->size().w;
-    m_layout->setSize({visible.w, m_layout->size().h});
+    m_layout->setPosition(0, -kCoverMargin);
+    m_layout->setSize({visible.w, m_layout->size().h + 2 * kCoverMargin});
+    for (const auto& child : m_layout->children()) child->setY(child->y() + kCoverMargin);
     m_layout->setCascadeOpacity(false);
     m_layout->setOpacity(0);
     m_layout->setTouchEnabled(false);

@@ -18,6 +18,8 @@ public:
     static constexpr const char* kName = "SetUI";
     /// Opacity of the cover while the panel is out.
     static constexpr int kCoverOpacity = 165;
+    /// How far the cover reaches beyond the screen's bottom and top edges.
+    static constexpr float kCoverMargin = 160;
 
     static SetUI* create();
 
