@@ -4,6 +4,7 @@
 #include "app/load_pipeline.h"
 #include "app/load_ui.h"
 #include "engine/app/app.h"
+#include "engine/core/log.h"
 #include "engine/graph/stage.h"
 #include "engine/input/input.h"
 #include "engine/ui/widget.h"
@@ -136,9 +137,13 @@ void LoopDriver::beforeTick() {
         if (frame_ - heartWaitStart_ > limit) fail("the hearts did not refill on the map");
         return;
     }
-    if (frame_ - lastChange_ >= kStuckFrames)
-        fail(std::string("stuck on ") + screenName(screen_) + " for " + std::to_string(kStuckFrames) +
-             " frames");
+    if (frame_ - lastChange_ >= kStuckFrames) {
+        // What the pack was found to lack is the likeliest cause: name it.
+        std::string lacking;
+        for (const std::string& key : ge::reportedKeys()) lacking += (lacking.empty() ? "" : ", ") + key;
+        fail(std::string("stuck on ") + screenName(screen_) + " for " + std::to_string(kStuckFrames) + " frames" +
+             (lacking.empty() ? "" : " (missing or broken assets: " + lacking + ")"));
+    }
 }
 
 void LoopDriver::act(Screen s, ge::Element* target) {

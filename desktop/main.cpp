@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_manager.h"
+#include "app/required_assets.h"
 #include "data/level_checker.h"
 #include "game/game_ui.h"
 #include "engine/app/app.h"
@@ -17,7 +18,6 @@
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
 #include "engine/core/wall_clock.h"
-#include "engine/graph/labels.h"
 #include "engine/input/input.h"
 #include "engine/sound/sound_port.h"
 #include "engine/store/key_store.h"
@@ -40,7 +40,7 @@ namespace {
 constexpr long kDefaultHeadlessFrames = 600;
 /// A bot run stops here if the level never ends (an hour of game time).
 constexpr long kBotFrameLimit = 216000;
-constexpr ge::Extent kFrame{622, 1280};   // the desktop's screen, in pixels
+constexpr ge::Extent kFrame{622, 1280};   // the desktop's screen, in pixels (--frame)
 constexpr ge::Extent kDesign{720, 1280};  // the game's design resolution
 constexpr float kZoom = 0.6f;             // window pixels per frame pixel
 
@@ -133,18 +133,6 @@ long runTicks(long frames, const std::vector<ScriptStep>& script) {
         ++ran;
     }
     return ran;
-}
-
-/// After a scripted run: the text of every label on the stage, so whoever ran the
-/// script can see what it did.
-void printLabels(const ge::Element* e) {
-    if (!e) return;
-    const std::string* text = nullptr;
-    if (auto* t = dynamic_cast<const ge::TextLabel*>(e)) text = &t->text();
-    if (auto* f = dynamic_cast<const ge::FontLabel*>(e)) text = &f->text();
-    if (auto* d = dynamic_cast<const ge::DigitLabel*>(e)) text = &d->text();
-    if (text) std::printf("hexbrew: label \"%s\"\n", text->c_str());
-    for (const auto& c : e->children()) printLabels(c.get());
 }
 
 /// --check-levels DIR: every problem on standard output, a summary line last; status 1
@@ -285,7 +273,7 @@ bool runWindow(const Options& o, int& rc) {
         return false;
     }
     ge::WindowConfig config;
-    config.frame = kFrame;
+    config.frame = g_options->frame.value_or(kFrame);
     config.zoom = kZoom;
     std::string error;
     std::unique_ptr<ge::SdlWindow> window = ge::SdlWindow::open(config, error);
@@ -341,17 +329,29 @@ int main(int argc, char** argv) {
     if (!o.checkLevels.empty()) return checkLevels(o.checkLevels);
 
     g_options = &o;
+    setUpAssets(o);
+    if (!o.smoke) {
+        // Refuse at once what would stall later: a screen that waits for a missing layout.
+        const ge::Extent frame = o.frame.value_or(kFrame);
+        std::vector<std::string> missing = missingRequiredAssets(AppManager::phoneModeFor(frame.w / frame.h));
+        if (!missing.empty()) {
+            std::string names;
+            for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+            std::fprintf(stderr, "hexbrew: the asset pack lacks what the game cannot run without: %s\n",
+                         names.c_str());
+            return 1;
+        }
+    }
     long seed = o.seed ? *o.seed : ge::timeSeed();
     ge::seedRandom(seed);
     // Every level screen seeds the generator when it is built: with --seed it takes the
     // given seed, so a whole run can be replayed; without, the time as usual.
     if (o.seed) GameUI::setRandomSeed(*o.seed);
-    setUpAssets(o);
     ge::KeyStore::installShared(ge::KeyStore::open(o.save.empty() ? ge::KeyStore::defaultPath() : o.save));
     if (o.simClock) ge::WallClock::followTicks(*o.simClock);
 
     ge::App& app = ge::App::get();
-    app.setFrameSize(kFrame);
+    app.setFrameSize(o.frame.value_or(kFrame));
     app.setDesignResolution(kDesign, ge::FitPolicy::fixedHeight);
 
     int rc = 0;

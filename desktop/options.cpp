@@ -19,9 +19,21 @@ bool parseLong(const char* text, long min, long& out) {
 }
 }  // namespace
 
+bool parseFrameSize(const std::string& text, ge::Extent& out) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long w = 0, h = 0;
+    const std::string ws = text.substr(0, x), hs = text.substr(x + 1);
+    if (!parseLong(ws.c_str(), 1, w) || !parseLong(hs.c_str(), 1, h) || w > 16384 || h > 16384)
+        return false;
+    out = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
 const char* usageText() {
     return "usage: hexbrew [options]\n"
-           "  --headless          run without a window on the fixed 1/60 s clock, as fast as possible\n"
+           "  --headless          run without a window on the fixed 1/60 s clock, as fast as "
+           "possible\n"
            "  --frames N          stop after N frames\n"
            "  --seed S            seed the random generator (default: the time)\n"
            "  --assets DIR        asset root (default: the pack next to the build)\n"
@@ -46,11 +58,14 @@ const char* usageText() {
            "                      since the epoch and follows the frames instead of real time\n"
            "  --trace FILE        write the level's start, shots and result to FILE as JSON\n"
            "                      Lines (docs/trace.md; needs --level or --level-file)\n"
+           "  --frame WxH         the device screen in pixels (default 622x1280); the window\n"
+           "                      opens at 0.6 of it, screenshots are this size\n"
            "  --check-levels DIR  check the level files of DIR and the level index beside them,\n"
            "                      print every problem as FILE:LINE: message, and exit\n"
            "                      (status 1 when an error was found)\n"
            "  --help              show this text\n"
-           "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad options.\n";
+           "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad "
+           "options.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -164,6 +179,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--script") {
             if (!value(v)) return false;
             if (!parseScript(v, o.script, error)) return false;
+        } else if (a == "--frame") {
+            if (!value(v)) return false;
+            ge::Extent size;
+            if (!parseFrameSize(v, size)) {
+                error = std::string("--frame needs WxH, whole pixels from 1 to 16384, not \"") + v +
+                        "\"";
+                return false;
+            }
+            o.frame = size;
         } else if (a == "--check-levels") {
             if (!value(v)) return false;
             std::error_code ec;

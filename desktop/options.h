@@ -26,8 +26,12 @@ struct Options {
     std::string trace;        // --trace FILE: the level's trace, as JSON Lines
     long levels = -1;         // --levels N: the bot's loop stops after N levels (-1: never)
     std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames
+    std::optional<ge::Extent> frame;  // --frame WxH: the device screen in pixels (622 x 1280)
     std::string checkLevels;  // --check-levels DIR: check the level files of DIR and exit
 };
+
+/// Parses "WxH" (whole numbers of pixels, 1 to 16384 each). False on anything else.
+bool parseFrameSize(const std::string& text, ge::Extent& out);
 
 /// Length of the aim direction (dx, dy) in float, as the shot driver computes it to make
 /// the unit vector: only a normal positive length gives a direction that can fire.

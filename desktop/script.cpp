@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "engine/graph/labels.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_widgets.h"
 
 namespace {
 
@@ -85,4 +90,18 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::str
                      [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
     out = std::move(steps);
     return true;
+}
+
+void printLabels(const ge::Element* e) {
+    if (!e) return;
+    const std::string* text = nullptr;
+    if (auto* t = dynamic_cast<const ge::TextLabel*>(e)) text = &t->text();
+    if (auto* f = dynamic_cast<const ge::FontLabel*>(e)) text = &f->text();
+    if (auto* d = dynamic_cast<const ge::DigitLabel*>(e)) text = &d->text();
+    if (auto* p = dynamic_cast<const ge::PlainText*>(e)) text = &p->text();
+    if (auto* f = dynamic_cast<const ge::FontText*>(e)) text = &f->text();
+    if (auto* d = dynamic_cast<const ge::DigitText*>(e)) text = &d->text();
+    if (auto* b = dynamic_cast<const ge::Button*>(e); b && !b->title().empty()) text = &b->title();
+    if (text) std::printf("hexbrew: label \"%s\"\n", text->c_str());
+    for (const auto& c : e->children()) printLabels(c.get());
 }

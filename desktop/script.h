@@ -18,6 +18,10 @@
 
 #include "engine/core/geometry.h"
 
+namespace ge {
+class Element;
+}
+
 struct ScriptStep {
     enum class Action { click, down, move, up, back, close };
     long frame = 1;
@@ -35,3 +39,9 @@ template <class Deliver>
 void playScript(const std::vector<ScriptStep>& steps, std::size_t& next, long frame, Deliver&& deliver) {
     while (next < steps.size() && steps[next].frame <= frame) deliver(steps[next++]);
 }
+
+/// After a scripted run: prints the text of every label below `root`, one per line as
+/// `hexbrew: label "TEXT"`, in drawing-tree order: plain, bitmap-font and digit labels,
+/// the text widgets of layouts and the titles of buttons. Hidden ones are printed too
+/// (a script may wait for a text before it shows).
+void printLabels(const ge::Element* root);

@@ -1,5 +1,7 @@
 #include "engine/assets/asset_files.h"
 
+#include "engine/core/log.h"
+
 #include <sys/stat.h>
 
 #include <condition_variable>
@@ -17,9 +19,18 @@ AssetFiles& AssetFiles::get() {
     return files;
 }
 
-void AssetFiles::setSearchPaths(std::vector<std::string> roots) { roots_ = std::move(roots); }
+// Missing assets are reported once per pack: another pack may lack other things.
+void AssetFiles::setSearchPaths(std::vector<std::string> roots) {
+    roots_ = std::move(roots);
+    ++generation_;
+    forgetReports();
+}
 
-void AssetFiles::addSearchPath(const std::string& root) { roots_.push_back(root); }
+void AssetFiles::addSearchPath(const std::string& root) {
+    roots_.push_back(root);
+    ++generation_;
+    forgetReports();
+}
 
 std::string AssetFiles::normalise(const std::string& name) {
     std::string out;
@@ -77,6 +88,17 @@ bool AssetFiles::read(const std::string& name, std::string& out) const {
     std::string path = resolve(name);
     if (path.empty()) return false;
     return readPath(path, out);
+}
+
+bool AssetFiles::readPrefix(const std::string& name, std::size_t maxBytes, std::string& out) const {
+    std::string path = resolve(name);
+    if (path.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.resize(maxBytes);
+    in.read(out.data(), static_cast<std::streamsize>(maxBytes));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
 }
 
 std::string AssetFiles::readText(const std::string& name) const {

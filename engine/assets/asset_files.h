@@ -20,6 +20,9 @@ public:
     void setSearchPaths(std::vector<std::string> roots);
     void addSearchPath(const std::string& root);
     const std::vector<std::string>& searchPaths() const { return roots_; }
+    /// Changes each time the search paths do: caches of what files hold compare it to
+    /// know whether what they keep may be stale.
+    std::uint64_t generation() const { return generation_; }
 
     /// The normalised form of a name (see the header comment).
     static std::string normalise(const std::string& name);
@@ -30,6 +33,9 @@ public:
 
     /// Whole file as bytes, unchanged; false when missing or unreadable.
     bool read(const std::string& name, std::string& out) const;
+    /// At most the first `maxBytes` of the file (all of a shorter one); false when
+    /// missing or unreadable.
+    bool readPrefix(const std::string& name, std::size_t maxBytes, std::string& out) const;
     /// Whole file, or "" when missing.
     std::string readText(const std::string& name) const;
     std::vector<std::uint8_t> readBytes(const std::string& name) const;
@@ -46,6 +52,7 @@ public:
 
 private:
     std::vector<std::string> roots_;
+    std::uint64_t generation_ = 0;
     struct Pending;
     Pending& pending() const;
 };

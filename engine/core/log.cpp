@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace ge {
@@ -50,6 +52,30 @@ void logAt(LogLevel level, const char* fmt, ...) {
 }
 
 void setLogLevel(LogLevel level) { g_level = level; }
+
+namespace {
+// Background loads report too, hence the lock.
+std::mutex g_reportedMutex;
+std::set<std::string>& reported() {
+    static std::set<std::string> keys;
+    return keys;
+}
+}  // namespace
+
+bool reportOnce(const std::string& key) {
+    std::lock_guard lock(g_reportedMutex);
+    return reported().insert(key).second;
+}
+
+std::vector<std::string> reportedKeys() {
+    std::lock_guard lock(g_reportedMutex);
+    return {reported().begin(), reported().end()};
+}
+
+void forgetReports() {
+    std::lock_guard lock(g_reportedMutex);
+    reported().clear();
+}
 
 LogSink setLogSink(LogSink sink) {
     LogSink old = std::move(g_sink);

@@ -80,12 +80,12 @@ bool FrameRegistry::parseSheet(const std::string& text, const std::string& sheet
 bool FrameRegistry::addSheet(const std::string& sheet, const std::string& image) {
     std::string text;
     if (!AssetFiles::get().read(sheet, text)) {
-        GE_WARN("sprite sheet \"%s\" not found", sheet.c_str());
+        GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" not found", sheet.c_str());
         return false;
     }
     std::string error;
     if (!parseSheet(text, sheet, image, frames_, &error)) {
-        GE_WARN("sprite sheet \"%s\" rejected: %s", sheet.c_str(), error.c_str());
+        GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" rejected: %s", sheet.c_str(), error.c_str());
         return false;
     }
     sheets_[sheet] = true;

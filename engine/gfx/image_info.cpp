@@ -7,10 +7,21 @@
 
 namespace ge {
 namespace {
-std::map<std::string, Extent>& cache() {
-    static std::map<std::string, Extent> c;
+
+// Sizes by name, for the search paths of one generation (another pack may differ).
+struct Cache {
+    std::uint64_t generation = 0;
+    std::map<std::string, Extent> sizes;
+};
+Cache& cache() {
+    static Cache c;
     return c;
 }
+
+// A PNG states its size in the first 24 bytes; a JPEG's frame header usually comes within
+// the first few kilobytes, after the markers that precede it (EXIF data can push it
+// further: then the whole file is read).
+constexpr std::size_t kHeaderBytes = 16 * 1024;
 
 unsigned be32(const std::string& b, std::size_t i) {
     return (static_cast<unsigned char>(b[i]) << 24) | (static_cast<unsigned char>(b[i + 1]) << 16) |
@@ -19,6 +30,10 @@ unsigned be32(const std::string& b, std::size_t i) {
 unsigned be16(const std::string& b, std::size_t i) {
     return (static_cast<unsigned char>(b[i]) << 8) | static_cast<unsigned char>(b[i + 1]);
 }
+
+bool isJpeg(const std::string& b) {
+    return b.size() >= 4 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8;
+}
 }  // namespace
 
 Extent ImageInfo::sizeFromBytes(const std::string& b) {
@@ -26,8 +41,7 @@ Extent ImageInfo::sizeFromBytes(const std::string& b) {
     if (b.size() >= 24 && b.compare(0, 8, png, 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
         return {static_cast<float>(be32(b, 16)), static_cast<float>(be32(b, 20))};
     }
-    if (b.size() >= 4 && static_cast<unsigned char>(b[0]) == 0xFF &&
-        static_cast<unsigned char>(b[1]) == 0xD8) {
+    if (isJpeg(b)) {
         std::size_t i = 2;
         while (i + 9 < b.size()) {
             if (static_cast<unsigned char>(b[i]) != 0xFF) return {};
@@ -48,20 +62,27 @@ Extent ImageInfo::sizeFromBytes(const std::string& b) {
 }
 
 Extent ImageInfo::size(const std::string& name) {
-    auto it = cache().find(name);
-    if (it != cache().end()) return it->second;
+    Cache& c = cache();
+    if (c.generation != AssetFiles::get().generation()) {
+        c.sizes.clear();
+        c.generation = AssetFiles::get().generation();
+    }
+    auto it = c.sizes.find(name);
+    if (it != c.sizes.end()) return it->second;
     std::string bytes;
     Extent e;
-    if (AssetFiles::get().read(name, bytes)) {
+    if (AssetFiles::get().readPrefix(name, kHeaderBytes, bytes)) {
         e = sizeFromBytes(bytes);
+        if (e.w == 0 && isJpeg(bytes) && bytes.size() == kHeaderBytes && AssetFiles::get().read(name, bytes))
+            e = sizeFromBytes(bytes);
         if (e.w == 0) GE_WARN("picture \"%s\" is not a PNG or JPEG", name.c_str());
     } else {
         GE_WARN("picture \"%s\" not found", name.c_str());
     }
-    cache()[name] = e;
+    c.sizes[name] = e;
     return e;
 }
 
-void ImageInfo::clearCache() { cache().clear(); }
+void ImageInfo::clearCache() { cache().sizes.clear(); }
 
 }  // namespace ge

@@ -10,7 +10,8 @@ namespace ge {
 class ImageInfo {
 public:
     /// Size in pixels of a picture asset, or (0, 0) when it is missing or unreadable.
-    /// Results are cached by name.
+    /// Only the file's header is read. Results are cached by name until the search paths
+    /// change.
     static Extent size(const std::string& name);
     /// Size from the first bytes of a file (PNG or JPEG); (0, 0) when unknown.
     static Extent sizeFromBytes(const std::string& bytes);

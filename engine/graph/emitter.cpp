@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
 
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
@@ -83,19 +86,44 @@ EmitterConfig Emitter::emptyConfig() {
 
 Emitter* Emitter::create(const EmitterConfig& config) { return make<Emitter>(config); }
 
-Emitter* Emitter::create(const std::string& file) {
-    std::string text, error;
-    EmitterConfig config;
-    if (!AssetFiles::get().read(file, text)) {
-        GE_WARN("particle file \"%s\" not found; the emitter is empty", file.c_str());
-        return make<Emitter>(emptyConfig());
-    }
-    if (!parse(text, config, &error)) {
-        GE_WARN("particle file \"%s\" rejected: %s; the emitter is empty", file.c_str(), error.c_str());
-        return make<Emitter>(emptyConfig());
-    }
-    return make<Emitter>(config);
+namespace {
+// Particle files as parsed (empty: missing or rejected, and reported), for the search
+// paths of one generation. A busy level makes the same effect again and again.
+struct ConfigCache {
+    std::uint64_t generation = 0;
+    std::map<std::string, std::optional<EmitterConfig>> files;
+};
+ConfigCache& configCache() {
+    static ConfigCache c;
+    return c;
 }
+}  // namespace
+
+Emitter* Emitter::create(const std::string& file) {
+    ConfigCache& cache = configCache();
+    if (cache.generation != AssetFiles::get().generation()) {
+        cache.files.clear();
+        cache.generation = AssetFiles::get().generation();
+    }
+    auto it = cache.files.find(file);
+    if (it == cache.files.end()) {
+        std::string text, error;
+        EmitterConfig config;
+        std::optional<EmitterConfig> entry;
+        if (!AssetFiles::get().read(file, text)) {
+            GE_WARN_ONCE("emitter:" + file, "particle file \"%s\" not found; the emitter is empty", file.c_str());
+        } else if (!parse(text, config, &error)) {
+            GE_WARN_ONCE("emitter:" + file, "particle file \"%s\" rejected: %s; the emitter is empty",
+                         file.c_str(), error.c_str());
+        } else {
+            entry = std::move(config);
+        }
+        it = cache.files.emplace(file, std::move(entry)).first;
+    }
+    return make<Emitter>(it->second ? *it->second : emptyConfig());
+}
+
+void Emitter::clearCache() { configCache().files.clear(); }
 
 bool Emitter::parse(const std::string& text, EmitterConfig& out, std::string* error) {
     Json j;

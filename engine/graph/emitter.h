@@ -63,7 +63,9 @@ public:
     explicit Emitter(EmitterConfig config = emptyConfig());
 
     /// An emitter from a particle file; an empty one (logged) when it is missing or malformed.
+    /// Each file is read and parsed once (until the search paths change or clearCache).
     static Emitter* create(const std::string& file);
+    static void clearCache();
     static Emitter* create(const EmitterConfig& config);
     /// Parses a particle file; false (with `error` set, when given) when malformed.
     static bool parse(const std::string& json, EmitterConfig& out, std::string* error = nullptr);

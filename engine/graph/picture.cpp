@@ -57,7 +57,7 @@ bool Picture::setFile(const std::string& file) {
 bool Picture::setFrame(const std::string& frame) {
     const Frame* f = FrameRegistry::get().find(frame);
     if (!f) {
-        GE_WARN("frame \"%s\" is not registered", frame.c_str());
+        GE_WARN_ONCE("frame:" + frame, "frame \"%s\" is not registered", frame.c_str());
         clearPicture();
         pictureName_ = frame;
         return false;
@@ -125,7 +125,7 @@ Action* animate(const Flipbook& book) { return make<Animate>(book); }
 Action* animate(const std::string& name) {
     const Flipbook* b = FlipbookLibrary::get().find(name);
     if (!b) {
-        GE_WARN("flipbook \"%s\" is not in the library", name.c_str());
+        GE_WARN_ONCE("flipbook:" + name, "flipbook \"%s\" is not in the library", name.c_str());
         return make<Animate>(Flipbook{{}, 0});
     }
     return make<Animate>(*b);

@@ -82,7 +82,9 @@ Rig::~Rig() = default;
 
 Rig* Rig::create(const std::string& armature) {
     auto data = RigLibrary::get().armature(armature);
-    if (!data) GE_WARN("armature \"%s\" is not loaded; the rig is empty", armature.c_str());
+    // An armature whose file is missing was reported with the file.
+    if (!data && !RigLibrary::get().failedFileOf(armature))
+        GE_WARN_ONCE("rig:" + armature, "armature \"%s\" is not loaded; the rig is empty", armature.c_str());
     return make<Rig>(std::move(data));
 }
 
@@ -102,15 +104,19 @@ const RigMovementData* Rig::current() const {
 
 void Rig::play(const std::string& movement, RigLoop loop) {
     int index = data_ ? data_->movementIndex(movement) : -1;
-    if (index < 0)
-        GE_WARN("armature \"%s\" has no movement \"%s\"; it ends at once", armatureName().c_str(),
-                movement.c_str());
+    // An empty rig's missing armature was reported when it was made.
+    if (index < 0 && data_)
+        GE_WARN_ONCE("movement:" + armatureName() + "/" + movement,
+                     "armature \"%s\" has no movement \"%s\"; it ends at once", armatureName().c_str(),
+                     movement.c_str());
     start(index, movement, loop);
 }
 
 void Rig::playIndex(int index, RigLoop loop) {
     if (index < 0 || static_cast<std::size_t>(index) >= movementCount()) {
-        GE_WARN("armature \"%s\" has no movement %d; it ends at once", armatureName().c_str(), index);
+        if (data_)
+            GE_WARN_ONCE("movement:" + armatureName() + "/" + std::to_string(index),
+                         "armature \"%s\" has no movement %d; it ends at once", armatureName().c_str(), index);
         start(-1, "", loop);
         return;
     }

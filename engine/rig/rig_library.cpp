@@ -80,6 +80,17 @@ std::shared_ptr<const RigArmatureData> RigLibrary::armature(const std::string& n
     return it == armatures_.end() ? nullptr : it->second;
 }
 
+bool RigLibrary::failedFileOf(const std::string& armature) const {
+    const std::string ending = "/" + armature + ".ExportJson";
+    for (const auto& [file, loaded] : files_) {
+        if (loaded) continue;
+        if (file == armature + ".ExportJson" ||
+            (file.size() > ending.size() && file.compare(file.size() - ending.size(), ending.size(), ending) == 0))
+            return true;
+    }
+    return false;
+}
+
 bool RigLibrary::isLoaded(const std::string& file) const {
     auto it = files_.find(file);
     return it != files_.end() && it->second;

@@ -40,6 +40,9 @@ public:
     std::shared_ptr<const RigArmatureData> armature(const std::string& name) const;
     /// The file loaded successfully.
     bool isLoaded(const std::string& file) const;
+    /// A file named after the armature ("<folder>/<name>.ExportJson", the pack's naming)
+    /// failed to load, and was reported then.
+    bool failedFileOf(const std::string& armature) const;
     /// Forgets every file and armature (tests, engine reset).
     void clear();
 

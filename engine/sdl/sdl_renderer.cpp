@@ -146,7 +146,9 @@ void SdlRenderer::draw(const DrawList& list, const Affine2& worldToOutput) {
     stats_ = {};
     ++frame_;
     if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0) return;
-    clip_.reset();
+    // Everything is clipped to the frame: what reaches past the frame's edges (pictures
+    // larger than the screen) leaves the letterbox bars as they were cleared.
+    clip_ = frameClip();
     groups_.clear();
     applyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -179,6 +181,15 @@ void SdlRenderer::draw(const DrawList& list, const Affine2& worldToOutput) {
     clip_.reset();
     applyClip();
     evictText();
+}
+
+SdlRenderer::PixelBox SdlRenderer::frameClip() const {
+    const Extent frame = App::get().frameSize();
+    const int x0 = std::max(0, toPixel(std::floor(view_.offsetX)));
+    const int y0 = std::max(0, toPixel(std::floor(view_.offsetY)));
+    const int x1 = std::min(outW_, toPixel(std::ceil(view_.offsetX + frame.w * view_.scale)));
+    const int y1 = std::min(outH_, toPixel(std::ceil(view_.offsetY + frame.h * view_.scale)));
+    return PixelBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void SdlRenderer::applyClip() {

@@ -21,6 +21,10 @@
 // among the assets falls back to the system's DejaVu Sans. Rendered lines are cached
 // and dropped when a few dozen frames pass without them.
 //
+// The frame. Drawing is clipped to the frame's rectangle on the output; drawFrame clears
+// the whole output first, so where the window's shape differs from the frame's the bars
+// keep the clear colour (black) whatever reaches past the frame's edges.
+//
 // Clip groups. A rectangle stencil (clipBegin not inverted, no disc) clips the group
 // to the output bounding box of `rect` (node space). A disc stencil (`rect.x, rect.y`
 // the centre, `rect.w` the radius, node space; every inverted clip has one) draws the
@@ -141,6 +145,8 @@ private:
     void drawTexturedQuad(SDL_Texture* tex, int texW, int texH, float sx0, float sy0, float sx1,
                           float sy1, Pt2 tl, Pt2 tr, Pt2 bl, Pt2 br, bool rotated, Rgba8 colour);
     void applyClip();
+    /// The frame's rectangle in output pixels (App::frameSize through the view).
+    PixelBox frameClip() const;
     SDL_Texture* layerTexture(std::size_t depth);
     void evictText();
 
@@ -153,7 +159,7 @@ private:
     bool premultipliedBlend_ = false;  // the renderer composes layers with a custom blend
     bool eraseBlend_ = false;
 
-    std::optional<PixelBox> clip_;  // current clip in output pixels (none: the whole output)
+    std::optional<PixelBox> clip_;  // current clip in output pixels (the frame's at the least)
     std::vector<Group> groups_;
     std::vector<SDL_Texture*> layers_;
     SDL_Texture* compose_ = nullptr;  // software layer composition

@@ -8,13 +8,34 @@
 
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
+#include "engine/sdl/audio_sniff.h"
 #include "engine/sound/recording_sound.h"
 
 namespace ge {
 
 namespace {
 constexpr int kChannels = 32;
+
+/// The decoder for what the file holds, whatever its name says (MUS_NONE: SDL_mixer
+/// looks at the data itself).
+Mix_MusicType musicTypeOf(const std::string& file) {
+    switch (sniffAudioFile(file)) {
+        case AudioFormat::ogg:
+            return MUS_OGG;
+        case AudioFormat::opus:
+            return MUS_OPUS;
+        case AudioFormat::mp3:
+            return MUS_MP3;
+        case AudioFormat::wav:
+            return MUS_WAV;
+        case AudioFormat::flac:
+            return MUS_FLAC;
+        case AudioFormat::unknown:
+            break;
+    }
+    return MUS_NONE;
 }
+}  // namespace
 
 std::unique_ptr<SoundPort> SdlSound::open(std::string* why) {
     auto silent = [&](const std::string& reason) -> std::unique_ptr<SoundPort> {
@@ -64,7 +85,11 @@ Mix_Music* SdlSound::music(const std::string& path) {
     std::string file = AssetFiles::get().resolve(path);
     if (file.empty()) {
         GE_WARN("music \"%s\" not found", path.c_str());
-    } else if (!(m = Mix_LoadMUS(file.c_str()))) {
+    } else if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb"); !rw) {
+        GE_WARN("music \"%s\" cannot be read (%s)", path.c_str(), SDL_GetError());
+    } else if (!(m = Mix_LoadMUSType_RW(rw, musicTypeOf(file), 1))) {
+        // Loaded by content: the pack's ".mp3" files hold Ogg Vorbis. A track that still
+        // does not load is warned about once and stays silent (null is cached).
         GE_WARN("music \"%s\" does not load (%s)", path.c_str(), Mix_GetError());
     }
     music_.emplace(path, m);

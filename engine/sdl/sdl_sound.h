@@ -1,8 +1,10 @@
 #pragma once
-// SdlSound: the SoundPort on SDL_mixer. Music streams one track at a time; effects play
+// SdlSound: the SoundPort on SDL_mixer. Music streams one track at a time, decoded by what
+// the file holds (audio_sniff.h), not by its name; effects play
 // on mixer channels, each behind a handle that is never 0 nor 1000. A handle whose
 // channel has since been given to another effect is unknown and ignored. Pan moves the
-// effect between the speakers; pitch is not supported and ignored.
+// effect between the speakers; pitch is not supported and ignored. A track or effect that
+// is missing or does not load is warned about once and stays silent.
 
 #include <map>
 #include <memory>

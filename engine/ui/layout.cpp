@@ -298,14 +298,16 @@ LayoutRoot* Builder::nested(const std::string& file) {
     }
     std::string text;
     if (!AssetFiles::get().read(file, text)) {
-        GE_WARN("layout \"%s\" not found (inside \"%s\"); left empty", file.c_str(), file_.c_str());
+        GE_WARN_ONCE("layout:" + file, "layout \"%s\" not found (inside \"%s\"); left empty", file.c_str(),
+                     file_.c_str());
         return LayoutRoot::create(file);
     }
     Builder inner(file, chain_);
     try {
         return inner.build(text);
     } catch (const LayoutError& e) {
-        GE_WARN("layout \"%s\" rejected (inside \"%s\"): %s", file.c_str(), file_.c_str(), e.what.c_str());
+        GE_WARN_ONCE("layout:" + file, "layout \"%s\" rejected (inside \"%s\"): %s", file.c_str(), file_.c_str(),
+                     e.what.c_str());
         return LayoutRoot::create(file);
     }
 }
@@ -331,6 +333,20 @@ void Builder::common(Widget* w, const json& j, bool sized, int& z) {
     w->setTouchEnabled(boolean(j, "touch", w->isTouchEnabled()));
     w->setEnabled(boolean(j, "enabled", w->isEnabled()));
     w->setBright(boolean(j, "bright", w->isBright()));
+    if (member(j, "dock")) {
+        const std::string d = string(j, "dock", "centre");
+        if (d == "centre")
+            w->setDock(Dock::centre);
+        else if (d == "left")
+            w->setDock(Dock::left);
+        else if (d == "right")
+            w->setDock(Dock::right);
+        else if (d == "span")
+            w->setDock(Dock::span);
+        else
+            fail("dock must be \"centre\", \"left\", \"right\" or \"span\"");
+    }
+    w->setBleeds(boolean(j, "bleed", w->bleeds()));
 }
 
 Widget* Builder::widget(const json& j, int depth, LayoutRoot* root, int& z) {
@@ -494,10 +510,14 @@ LayoutRoot* Layout::fromText(const std::string& text, const std::string& file) {
 LayoutRoot* Layout::load(const std::string& file) {
     std::string text;
     if (!AssetFiles::get().read(file, text)) {
-        GE_WARN("layout \"%s\" not found", file.c_str());
+        GE_WARN_ONCE("layout:" + file, "layout \"%s\" not found", file.c_str());
         return LayoutRoot::create(file);
     }
-    return fromText(text, file);
+    // A file is judged once: its fault is reported the first time it is loaded.
+    std::string error;
+    if (LayoutRoot* root = parse(text, file, &error)) return root;
+    GE_WARN_ONCE("layout:" + file, "layout \"%s\" rejected: %s", file.c_str(), error.c_str());
+    return LayoutRoot::create(file);
 }
 
 }  // namespace ge

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/graph/element.h"
 #include "engine/time/scheduler.h"
+#include "engine/ui/layout_root.h"
 
 namespace ge {
 namespace {
@@ -48,6 +49,19 @@ void LayoutAnimations::add(Timeline timeline) {
     timelines_[name] = std::move(timeline);
 }
 
+void LayoutAnimations::shiftPositionKeys(const Element* target, float byX, float byY) {
+    if (target == nullptr) return;
+    for (auto& [name, timeline] : timelines_) {
+        for (TimelineTrack& track : timeline.tracks) {
+            if (track.property != TrackProperty::position || track.node.get() != target) continue;
+            for (TimelineKey& key : track.keys) {
+                key.a += byX;
+                key.b += byY;
+            }
+        }
+    }
+}
+
 const Timeline* LayoutAnimations::find(const std::string& name) const {
     auto it = timelines_.find(name);
     return it == timelines_.end() ? nullptr : &it->second;
@@ -79,7 +93,11 @@ void LayoutAnimations::apply(const Timeline& timeline, double t) const {
 
 void LayoutAnimations::play(const std::string& name, std::function<void()> onEnd) {
     const Timeline* t = find(name);
-    if (!t) GE_WARN("layout \"%s\" has no animation \"%s\"; it ends next tick", file_.c_str(), name.c_str());
+    // A layout that did not load was reported then; its animations are missing with it.
+    const auto* root = dynamic_cast<const LayoutRoot*>(owner_);
+    if (!t && (!root || root->isLoaded()))
+        GE_WARN_ONCE("animation:" + file_ + "/" + name, "layout \"%s\" has no animation \"%s\"; it ends next tick",
+                     file_.c_str(), name.c_str());
     Playing p;
     p.name = name;
     p.timeline = t;

@@ -74,6 +74,10 @@ public:
     void stopAll();
     bool isPlaying(const std::string& name) const;
 
+    /// Moves every position key aimed at `target` by `by`: when a layout is fitted to
+    /// the screen its widgets move, and the keys that place them must move with them.
+    void shiftPositionKeys(const Element* target, float byX, float byY);
+
     /// Sets every track of a timeline to its state at time t.
     void apply(const Timeline& timeline, double t) const;
 

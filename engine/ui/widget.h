@@ -28,6 +28,12 @@ namespace ge {
 /// Where a widget's picture comes from: a picture file or a registered sheet frame.
 enum class PictureSource { file, frame };
 
+/// How a widget follows a screen wider or narrower than its layout was written for
+/// (fitLayoutWidth, engine/ui/layout_fit.h): it keeps its distance from its parent's
+/// centre, left edge or right edge, or it spans: it grows with the screen, its left edge
+/// staying where it was, and its own children follow it by the same rules.
+enum class Dock { centre, left, right, span };
+
 class Widget : public Element {
 public:
     /// `sender` is the widget the touch belongs to.
@@ -46,6 +52,14 @@ public:
     /// Bright or dimmed look; has no effect on touch.
     void setBright(bool on) { bright_ = on; }
     bool isBright() const { return bright_; }
+
+    // ---- fitting to the screen ------------------------------------------------------
+    void setDock(Dock d) { dock_ = d; }
+    Dock dock() const { return dock_; }
+    /// Meant to reach past the screen's edges (a backdrop larger than the screen, a
+    /// cloud flying in from outside): the layout checks let it.
+    void setBleeds(bool on) { bleeds_ = on; }
+    bool bleeds() const { return bleeds_; }
 
     // ---- touch --------------------------------------------------------------------
     /// The handler of this widget's touch phases (replaces any earlier one).
@@ -95,6 +109,8 @@ private:
     bool touchOn_ = false;
     bool enabled_ = true;
     bool bright_ = true;
+    Dock dock_ = Dock::centre;
+    bool bleeds_ = false;
     bool held_ = false;       // a claimed touch is down and not cancelled
     bool tracking_ = false;   // a claimed touch is down (cancelled or not)
     bool inside_ = false;

@@ -41,16 +41,25 @@ bool AppManager::onCreate(const std::function<ge::Stage*()>& firstScene) {
     m_designWidth = 720.0f;
     m_designHeight = 1280.0f;
     appStart();
-    ge::Extent frame = app.frameSize();
-    float aspect = frame.h > 0 ? frame.w / frame.h : 0.5625f;
-    phoneMode = phoneModeFor(aspect);
-    app.setDesignResolution({m_designWidth, m_designHeight},
-                            phoneMode == 1 ? ge::FitPolicy::exactFit : ge::FitPolicy::fixedHeight);
+    fitScreen();
     app.setListener(this);
     ge::Stage* first = firstScene ? firstScene() : nullptr;
     app.runStage(first ? first : LoadUI::scene());
     PlatformManager::GetInstance()->closeBanner();
     return true;
+}
+
+void AppManager::fitScreen() {
+    ge::App& app = ge::App::get();
+    if (m_designWidth <= 0 || m_designHeight <= 0) {
+        m_designWidth = 720.0f;
+        m_designHeight = 1280.0f;
+    }
+    ge::Extent frame = app.frameSize();
+    float aspect = frame.h > 0 ? frame.w / frame.h : 0.5625f;
+    phoneMode = phoneModeFor(aspect);
+    app.setDesignResolution({m_designWidth, m_designHeight},
+                            phoneMode == 1 ? ge::FitPolicy::exactFit : ge::FitPolicy::fixedHeight);
 }
 
 void AppManager::appStart() {

@@ -16,6 +16,9 @@ public:
     /// The same start, but running the stage `firstScene` makes instead of the loading
     /// screen (the desktop's direct level start).
     bool onCreate(const std::function<ge::Stage*()>& firstScene);
+    /// Reads the visible size of the view (the engine's frame size), chooses the screen
+    /// class from its aspect and applies the design resolution with that class's fit.
+    void fitScreen();
     /// Creates UDManager, DataManager and LevelHeaders, in that order.
     void appStart();
     /// Deletes DataManager (which saves first), UDManager, LevelHeaders, AudioManager,

@@ -26,6 +26,7 @@ CloudLoadUI::CloudLoadUI() : ge::ColourLayer(ge::Rgba8{0, 0, 0, 0}) {
     addTouchHook(blocker);
     m_layout = ge::Layout::load(kLayout);
     SceneManager::adjustLayoutPostion1(m_layout);
+    SceneManager::fitToScreen(m_layout);
     addChild(m_layout);
 }
 
@@ -76,6 +77,10 @@ void CloudLoadUI::onOutCallback() {
 }
 
 void CloudLoadUI::delayOnIn(float seconds) {
+    // A fresh curtain on a new screen stands closed until it opens: the opening's first
+    // state at once, so that the new screen does not show before the clouds part.
+    if (const ge::Timeline* opening = m_layout->animations().find("inAni"))
+        m_layout->animations().apply(*opening, 0);
     runAction(ge::sequence({ge::delay(seconds), ge::call([w = ge::Weak<CloudLoadUI>(this)] {
                                 if (CloudLoadUI* c = w.get()) c->onIn();
                             })}));

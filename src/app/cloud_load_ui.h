@@ -39,7 +39,7 @@ public:
                    bool flag2 = false, bool flag3 = false);
     void onOut();
     void onOutCallback();
-    /// Opens the curtain after `seconds`.
+    /// Opens the curtain after `seconds`; until then it stands closed ("inAni" at its start).
     void delayOnIn(float seconds);
     void onIn();
     void onInCallback();

@@ -1,5 +1,6 @@
 #include "app/load_pipeline.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/load_ui.h"
@@ -48,6 +49,15 @@ void LoadPipeline::reset() {
 }
 
 void LoadPipeline::attach(LoadUI* screen) { m_screen = screen; }
+
+float LoadPipeline::progress() const {
+    if (m_finished) return 1.0f;
+    const int animations = static_cast<int>(m_animations.size());
+    const int total = animations + m_armatureTotal;
+    if (total <= 0) return 0.0f;
+    const int built = std::min(m_cursor, animations);
+    return static_cast<float>(built + m_finishedLoads) / static_cast<float>(total);
+}
 
 void LoadPipeline::nextFrame(std::function<void()> step) {
     int gen = m_generation;

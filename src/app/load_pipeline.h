@@ -30,6 +30,9 @@ public:
     int finishedLoads() const { return m_finishedLoads; }
     int armatureTotal() const { return m_armatureTotal; }
     int cursor() const { return m_cursor; }
+    /// How far loading has come, 0 to 1: the frame animations built and the armatures
+    /// loaded, out of all of them; 1 once finished, 0 before the tables are read.
+    float progress() const;
 
     /// How the map is warmed up at the 25th finished load (set by the map's code); the
     /// default does nothing.

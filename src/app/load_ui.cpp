@@ -5,6 +5,7 @@
 #include "app/cloud_load_ui.h"
 #include "app/load_pipeline.h"
 #include "app/popup_window.h"
+#include "app/scene_manager.h"
 #include "audio/audio_manager.h"
 #include "engine/input/input.h"
 #include "engine/motion/action.h"
@@ -28,6 +29,8 @@ LoadUI::LoadUI() {
     DataManager* data = DataManager::getInstance();
     m_layoutPath = AppManager::getInstance()->getPhoneMode() == 2 ? "UI/LoadUI_Min.json" : "UI/LoadUI.json";
     m_layout = ge::Layout::load(m_layoutPath);
+    // No position fix-up for this one; only the fit to the screen's width.
+    SceneManager::fitToScreen(m_layout);
     addChild(m_layout, 2);
     setName("LoadUI");
     data->setStartAction(true);
@@ -44,6 +47,7 @@ LoadUI::LoadUI() {
         m_startBtn->setTouchCallback([this](ge::Widget* w, ge::TouchPhase p) { onStart(w, p); });
     }
     if (ge::Element* load = m_layout->findDeep("load")) load->setVisible(false);
+    m_loadBar = dynamic_cast<ge::ProgressBar*>(m_layout->findDeep("loadBar"));
 
     if (data->GetRewardItem() == -1) {
         data->SetRewardItem(1);
@@ -53,6 +57,7 @@ LoadUI::LoadUI() {
     }
 
     schedule(kTickKey, [this](float dt) { oneSecondTick(dt); }, 1.0f);
+    scheduleUpdate();
 
     LoadPipeline& pipeline = LoadPipeline::get();
     if (data->isDataLoaded()) {
@@ -77,6 +82,10 @@ ge::Stage* LoadUI::scene() {
     ge::Stage* stage = ge::Stage::create();
     stage->addChild(create());
     return stage;
+}
+
+void LoadUI::update(float) {
+    if (m_loadBar) m_loadBar->setPercent(100.0f * LoadPipeline::get().progress());
 }
 
 void LoadUI::loadingFinished() {

@@ -4,6 +4,7 @@
 #include "engine/graph/stage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_root.h"
+#include "engine/ui/progress_bar.h"
 
 class LoadUI : public ge::Layer {
 public:
@@ -19,6 +20,8 @@ public:
 
     ge::LayoutRoot* layoutRoot() const { return m_layout; }
     ge::Widget* startButton() const { return m_startBtn; }
+    /// Every frame: the loading bar shows how far the pipeline has come.
+    void update(float dt) override;
     int tickCount() const { return m_tickCount; }
 
     static constexpr const char* kTickKey = "LoadUI.tick";
@@ -30,5 +33,6 @@ private:
     std::string m_layoutPath;
     ge::Shared<ge::LayoutRoot> m_layout;
     ge::Widget* m_startBtn = nullptr;
+    ge::ProgressBar* m_loadBar = nullptr;
     int m_tickCount = 0;
 };

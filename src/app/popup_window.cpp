@@ -22,6 +22,7 @@ void PopupWindow::loadLayout(const std::string& file, FixUp fixUp, bool blockBel
     m_layout = ge::Layout::load(file);
     if (fixUp == FixUp::plain) SceneManager::adjustLayoutPostion(m_layout);
     if (fixUp == FixUp::panelAware) SceneManager::adjustLayoutPostion1(m_layout);
+    SceneManager::fitToScreen(m_layout);
     if (blockBelow) {
         m_forbid = ForbidUI::create();
         addChild(m_forbid);

@@ -2,7 +2,8 @@
 // PopupWindow: the pattern every window of the game follows.
 //
 // A transparent full-screen layer that loads one layout (the "_Min.json" variant in
-// phone mode 2 when the window has one), fixes the layout's positions, usually puts it
+// phone mode 2 when the window has one), fixes the layout's positions, fits it to the
+// visible width (each widget follows its "dock", docs/formats/layout.md), usually puts it
 // inside a ForbidUI so nothing below can be touched, appears with the layout animation
 // "outAni" and only then becomes ready; closing plays "inAni" and removes the window.
 // Button handlers do nothing while the window is not ready.
@@ -49,7 +50,8 @@ public:
                              const ButtonAction& action, bool largePress = false);
 
 protected:
-    /// Loads the layout, fixes it up and adds it (inside a ForbidUI when `blockBelow`).
+    /// Loads the layout, fixes it up, fits it to the visible width (SceneManager::
+    /// fitToScreen) and adds it (inside a ForbidUI when `blockBelow`).
     void loadLayout(const std::string& file, FixUp fixUp, bool blockBelow = true);
     /// Attaches the standard handler to the named button anywhere in the layout; a button
     /// that is not there is skipped.

@@ -3,6 +3,7 @@
 #include "engine/app/app.h"
 #include "engine/graph/element.h"
 #include "engine/graph/stage.h"
+#include "engine/ui/layout_fit.h"
 
 namespace {
 SceneManager* g_instance = nullptr;
@@ -42,6 +43,10 @@ void SceneManager::adjustLayoutPostion1(ge::Element* node) {
         if (!isPanel(child.get())) child->setPosition(child->position() + shift);
         adjustLayoutPostion1(child.get());
     }
+}
+
+void SceneManager::fitToScreen(ge::LayoutRoot* root) {
+    ge::fitLayoutWidth(root, ge::App::get().visibleSize().w);
 }
 
 void SceneManager::showGoldFly(int gold) {

@@ -4,6 +4,7 @@
 
 namespace ge {
 class Element;
+class LayoutRoot;
 }
 
 class SceneManager {
@@ -18,6 +19,11 @@ public:
     static void adjustLayoutPostion1(ge::Element* node);
     /// A name of at least five characters that begins with "Panel" or "panel".
     static bool isPanel(const ge::Element* node);
+
+    /// Lays a loaded layout out across the visible width (ge::fitLayoutWidth): the root
+    /// becomes as wide as the screen and its widgets follow their docks. Run it once,
+    /// after the position fix-up; a second run changes nothing.
+    static void fitToScreen(ge::LayoutRoot* root);
 
     /// Lets the level map (tag 1010 on the running scene) fly `gold` coins; otherwise nothing.
     void showGoldFly(int gold);

@@ -37,11 +37,6 @@ void GameUI::clearRound_cloud(Cell cell) {
     }
 }
 
-void GameUI::open_cloud() {
-    // Clouds are built with their bubbles (attachment 1) and lifted by the rules that
-    // touch them; the level's opening has nothing to do for them.
-}
-
 // ---- black holes --------------------------------------------------------------------
 
 bool GameUI::Black_hole_swallow(const ge::Shared<Bubble>& shot, const ge::Shared<Bubble>& hole) {

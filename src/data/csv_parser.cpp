@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "engine/assets/asset_files.h"
+#include "engine/core/log.h"
 
 CsvTable CsvReader::parserCsvFile(const char* path) {
-    if (!openFile(path)) return {};
+    if (!openFile(path)) {
+        if (path != nullptr && !ge::AssetFiles::get().exists(path))
+            GE_WARN_ONCE(std::string("table:") + path, "table \"%s\" not found; it reads as empty", path);
+        return {};
+    }
     return buildTable();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets/asset_files.h"
+#include "engine/core/log.h"
 
 namespace {
 
@@ -58,7 +59,11 @@ std::vector<LevelData>& LevelHeaders::getInstance() {
 
 void LevelHeaders::readJson() {
     std::string text;
-    if (!ge::AssetFiles::get().read("levelHeaders.json", text) || text.empty()) return;
+    if (!ge::AssetFiles::get().read("levelHeaders.json", text)) {
+        GE_WARN_ONCE("table:levelHeaders.json", "level index \"levelHeaders.json\" not found; the map knows no level's mode");
+        return;
+    }
+    if (text.empty()) return;
     readJsonText(text);
 }
 
@@ -66,7 +71,10 @@ void LevelHeaders::readJsonText(std::string_view text) {
     if (text.empty()) return;
     // No exceptions: a parse failure gives a "discarded" value.
     const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return;
+    if (root.is_discarded() || !root.is_object()) {
+        GE_WARN("level index \"levelHeaders.json\" is not a JSON object; the map knows no level's mode");
+        return;
+    }
     const auto headers = root.find("levelHeaders");
     if (headers == root.end() || !headers->is_array()) return;
 

@@ -61,6 +61,13 @@ void playSound(int tag, bool loop = false) {
 GameBox2d::GameBox2d(PotsHost* host, ge::Extent size)
     : m_host(host), m_width(size.w), m_height(size.h) {
     setName("GameBox2d");
+    m_potScale = m_width > 0 ? m_width / kDesignWidth : 1.0f;
+    for (float edge : kPotEdges) m_pat_x.push_back(edge * m_potScale);
+}
+
+ge::Pt2 GameBox2d::potMouth(int pot) const {
+    if (pot < 0 || pot >= kPotCount) pot = 0;
+    return {kPotMouths[pot].x * m_potScale, kPotMouths[pot].y * m_potScale};
 }
 
 GameBox2d::~GameBox2d() {
@@ -111,14 +118,14 @@ void GameBox2d::init_pat() {
     const auto marker = [&](int i, float y, int z) -> ge::Element* {
         ge::Picture* sprite = ge::Picture::fromName("bat.png");
         sprite->setVisible(false);
-        sprite->setPosition(m_pat_x[i], y);
+        sprite->setPosition(m_pat_x[i], y * m_potScale);
         if (layer != nullptr) layer->addChild(sprite, z, i);
         m_pegSprites.emplace_back(sprite);
         return sprite;
     };
     const auto staticBody = [&](int i, ge::Element* sprite, const b2Shape& shape) {
         b2BodyDef def;
-        def.position = toMetres({m_pat_x[i], 128});
+        def.position = toMetres({m_pat_x[i], 128 * m_potScale});
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(sprite);
         b2Body* body = m_world->CreateBody(&def);
         b2FixtureDef fix;
@@ -134,9 +141,9 @@ void GameBox2d::init_pat() {
         peg.m_radius = 0;
         staticBody(i, marker(i, 145, 10), peg);
     }
-    for (int i = 1; i <= 4; ++i) {  // dividers: a line from the floor to 256 pixels
+    for (int i = 1; i <= 4; ++i) {  // dividers: a line from the floor to 256 design pixels
         b2PolygonShape divider;
-        divider.SetAsBox(0, 4);
+        divider.SetAsBox(0, 4 * m_potScale);
         staticBody(i, marker(i, 240, 100), divider);
     }
 }
@@ -312,7 +319,7 @@ void GameBox2d::check_drop_into() {
     for (std::size_t i = m_falling.size(); i-- > 0;) {
         FallingBubble& rec = *m_falling[i];
         const ge::Pt2 p = rec.node->position();
-        if (p.y < kCatchLine) {
+        if (p.y < catchLine()) {
             catchBubble(i, true);
         } else if (rec.contacts <= 2) {
             if (p.x == rec.lastPos.x && p.y == rec.lastPos.y) {
@@ -337,7 +344,7 @@ void GameBox2d::catchBubble(std::size_t index, bool landed) {
     m_world->DestroyBody(rec->body);
     rec->body = nullptr;
     if (landed) {
-        show_waterFlower(kPotMouths[pot], pot);
+        show_waterFlower(potMouth(pot), pot);
         show_water_score(pot, points);
         m_host->fallenDie(rec->node, false);
         collect(rec->type);
@@ -557,7 +564,7 @@ void GameBox2d::pat_shake(bool on) {
     if (layer != nullptr) {
         for (int i = 0; i < kPotCount; ++i) {
             ge::Rig* bubbles = ge::Rig::create("xiaochu_paopao");
-            bubbles->setPosition(kPotMouths[i].x, m_height * 0.13375f);
+            bubbles->setPosition(potMouth(i).x, m_height * 0.13375f * m_potScale);
             layer->addChild(bubbles, 3, "xiaochu_paopao");
             bubbles->playIndex(i % 2);
         }
@@ -569,7 +576,7 @@ void GameBox2d::pat_shake(bool on) {
     m_host->queueBanner(0);
     if (layer != nullptr) {
         ge::Rig* hot = ge::Rig::create("hot");
-        hot->setPosition(m_width * 0.5f, m_height * 0.09375f);
+        hot->setPosition(m_width * 0.5f, m_height * 0.09375f * m_potScale);
         layer->addChild(hot, 4, "kbmsliz");
         hot->playIndex(0);
     }

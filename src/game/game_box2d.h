@@ -20,6 +20,12 @@
 // falling bubble 2 / 13, perched bat 4 / 2, peg and divider 8 / 2. Falling bubbles never
 // meet each other.
 //
+// The pot row (dividers, pegs, pot mouths, the catching line, the pot-of-x and score-of-x
+// edges) is written for the 720-wide design and scaled by potScale() = W / 720 on both
+// axes, so that the five pots always fill the visible width and stand whole; the level
+// screen draws its two pot layers at the same scale. At W = 720 every value is exactly the
+// design's.
+//
 // Each falling bubble keeps its counters here (contacts with pegs and bats, bat hits,
 // still frames and the position last seen), so that any element can fall; the level
 // screen hands in the node and its type code.
@@ -53,9 +59,13 @@ class GameBox2d : public ge::Element {
     static constexpr std::uint16_t kBubbleMask = kFrameBits | kBatBits | kPegBits;
     /// Bubbles joining the world per frame.
     static constexpr std::size_t kMaxStartsPerFrame = 5;
-    /// A bubble whose centre is below this line (pixels) has landed in a pot.
+    /// A bubble whose centre is below this line (pixels, 720-wide design) has landed.
     static constexpr float kCatchLine = 150.0f;
     static constexpr int kPotCount = 5;
+    /// The width the pot row is written for.
+    static constexpr float kDesignWidth = 720.0f;
+    /// Pot edges (pixels, 720-wide design): pot i lies between edges i and i + 1.
+    static constexpr float kPotEdges[kPotCount + 1] = {0, 155, 293, 425, 562, 720};
     /// Pot mouths in the level layer (pixels, 720-wide design).
     static constexpr ge::Pt2 kPotMouths[kPotCount] = {
         {73, 250}, {221, 250}, {357, 230}, {492, 248}, {641, 250}};
@@ -156,7 +166,14 @@ class GameBox2d : public ge::Element {
     FallingBubble* fallingOf(const ge::Element* node) const;
     bool hasFallingBodies() const { return !m_falling.empty(); }
     std::size_t fallingCount() const { return m_falling.size(); }
+    /// The pot edges at this screen's width (kPotEdges scaled by potScale()).
     const std::vector<float>& potEdges() const { return m_pat_x; }
+    /// Design pixels of the pot row -> pixels of this screen: W / 720.
+    float potScale() const { return m_potScale; }
+    /// Pot 0..4's mouth in the level layer at this screen's width.
+    ge::Pt2 potMouth(int pot) const;
+    /// The catching line at this screen's width.
+    float catchLine() const { return kCatchLine * m_potScale; }
     bool isPanelRaised() const { return m_panel_raised; }
 
   private:
@@ -172,10 +189,11 @@ class GameBox2d : public ge::Element {
     PotsHost* m_host;
     float m_width;
     float m_height;
+    float m_potScale = 1.0f;
     std::unique_ptr<b2World> m_world;
     ContactListener m_listener;
     b2Body* m_frame = nullptr;
-    std::vector<float> m_pat_x{0, 155, 293, 425, 562, 720};
+    std::vector<float> m_pat_x;
     std::vector<std::unique_ptr<FallingBubble>> m_falling;
     struct BatBody {
         ge::Shared<ge::Element> bat;

@@ -61,6 +61,7 @@ GameTopUI* GameTopUI::create() {
     GameTopUI* bar = ge::make<GameTopUI>();
     ge::LayoutRoot* root = ge::Layout::load(layoutFile(AppManager::getInstance()->getPhoneMode()));
     SceneManager::adjustLayoutPostion(root);
+    SceneManager::fitToScreen(root);
     bar->addChild(root);
     ge::Element* panel = root->childByName("Panel");
     bar->m_panel = panel;

@@ -173,6 +173,8 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     void dropOneFloor(int row);
     // special bubbles
     void updateAllBlack();
+    /// The level opens behind a fresh cloud curtain (z-order and tag 20000) that parts
+    /// after 0.2 s, as every full screen does (game_ui_opening.cpp).
     void open_cloud();
     void virusShot();
     void Check_ThreeEye();
@@ -645,8 +647,7 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     /// Before play: each monster is awake when its row is visible (always in wheel mode).
     void initThreeEyeAwake();
     // updateThreeEyeVisible() (declared above): after each shot a monster whose row is
-    // no longer visible falls asleep for good. open_cloud() (declared above) does
-    // nothing: clouds come with their bubbles and need no opening step.
+    // no longer visible falls asleep for good.
     /// Classic mode, a bubble of row 0 leaving the board: the roof star of its column
     /// flies (show_topStarFly).
     void sendRoofStar(const Bubble& bubble);

@@ -188,12 +188,20 @@ void GameUI::init_data(int level) {
 }
 
 void GameUI::initGirlAndCat() {
+    // The cat on her book stands right of the launcher's next bubble: at x = 590 on the
+    // 720-wide design. On other screens both scale with the pot row below them and keep
+    // their gap to that bubble (which stays a fixed 130 from the launcher), so that they
+    // neither cover it nor leave the screen.
+    const float k = m_box2d ? m_box2d->potScale() : 1.0f;
+    const float x = m_width * 0.5f + 170.0f + 60.0f * k;
     ge::Picture* book = ge::Picture::fromName("Book.png");
-    book->setPosition(590, 220);
+    book->setPosition(x, 220 * k);
+    book->setScale(k);
     addChild(book, 1, "Book");
 
     ge::Rig* cat = ge::Rig::create("Cat");
-    cat->setPosition(590, 275);
+    cat->setPosition(x, 275 * k);
+    cat->setScale(k);
     addChild(cat, 1, "Cat");
     cat->play("Idle");
 

@@ -4,6 +4,7 @@
 // (Check_has_guide) -> Ready_game (pre-level items) -> startGameBefore -> StartGame.
 // Each step that takes time ends by calling the next one.
 
+#include "app/cloud_load_ui.h"
 #include "audio/audio_manager.h"
 #include "board/bubble.h"
 #include "engine/motion/action.h"
@@ -13,7 +14,18 @@
 namespace {
 /// Background music of a level in play.
 constexpr int kLevelMusic = 2;
+/// The curtain over a new level parts this long after the level is built.
+constexpr float kCurtainDelay = 0.2f;
 }  // namespace
+
+void GameUI::open_cloud() {
+    // The curtain that closed over the map left with it; this one starts closed and
+    // opens over the level while its opening scroll runs. It swallows touches while it
+    // is there, which the opening does not take anyway.
+    auto* curtain = CloudLoadUI::create();
+    addChild(curtain, CloudLoadUI::kZOrder, CloudLoadUI::kTag);
+    curtain->delayOnIn(kCurtainDelay);
+}
 
 void GameUI::Check_poplayer_end() {
     trace("Check_poplayer_end");

@@ -64,6 +64,11 @@ void GameUI::initPots() {
 
 void GameUI::initPotLayers() {
     if (!m_potBefore || !m_potAfter) return;
+    // The pot row is written for the 720-wide design; both layers draw it at the world's
+    // scale, so that the pots fill this screen's width as the physics world does.
+    const float scale = m_box2d ? m_box2d->potScale() : 1.0f;
+    m_potBefore->setScale(scale);
+    m_potAfter->setScale(scale);
 
     ge::LayoutRoot* front = ge::Layout::load("UI/ContainerBefore.json");
     SceneManager::adjustLayoutPostion(front);
@@ -82,7 +87,8 @@ void GameUI::initPotLayers() {
     m_pot_anchors.clear();
     for (int i = 0; i < GameBox2d::kPotCount; ++i) {
         ge::Element* mouth = ge::Element::create();
-        mouth->setPosition(back->toLocal(toWorld(GameBox2d::kPotMouths[i])));
+        const ge::Pt2 at = m_box2d ? m_box2d->potMouth(i) : GameBox2d::kPotMouths[i];
+        mouth->setPosition(back->toLocal(toWorld(at)));
         back->addChild(mouth, kAnchorZ);
         m_pot_mouths.emplace_back(mouth);
 

@@ -23,6 +23,8 @@ constexpr float kGroupScoreScale = 1.5f;
 constexpr double kSparkleDelay = 0.594;
 /// Time the sparkle burst needs after its scale steps (a finite burst under 1 s).
 constexpr double kSparkleLife = 1.0;
+/// The largest scale Algorithm::comb_effect gives the numbers on their way.
+constexpr float kGroupPeakScale = 2.4f;
 
 template <class Item>
 Item* firstFree(const std::vector<ge::Shared<Item>>& pool) {
@@ -90,6 +92,17 @@ ge::Element* GameUI::Comb_effect(int count, int points) {
 
     ge::Pt2 at = m_pop_pos;
     if (m_bubble_layer) at = {at.x + m_bubble_layer->x(), at.y + m_bubble_layer->y()};
+    // A group popped beside a wall shows its numbers inside the walls, even at their
+    // largest, rather than cut by the screen's edge.
+    float left = 0, right = 0;
+    for (const auto& part : numbers->children()) {
+        const ge::Rect box = part->boundingBox();
+        left = std::min(left, box.x);
+        right = std::max(right, box.x + box.w);
+    }
+    const float grow = kGroupEffectScale * kGroupPeakScale;
+    const float lo = -left * grow, hi = m_width - right * grow;
+    if (lo <= hi) at.x = std::clamp(at.x, lo, hi);
     node->setPosition(at);
     addChild(node, kGroupEffectZ);
     return node;

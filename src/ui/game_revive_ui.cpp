@@ -67,7 +67,10 @@ void GameReviveUI::build(int mode, int progress, int target, BubbleNum counts) {
     DataManager::customAnimationPlay4(this, m_buyBtn);
     updateReviveInfo();
     showDigit(m_num);
-    setScale(ge::App::get().visibleSize().w / 720.0f);
+    // The visible width over the layout's: the layout was fitted to the screen's width
+    // when it was loaded, so the window stands at its own size.
+    const float layoutWidth = m_layout && m_layout->size().w > 0 ? m_layout->size().w : 720.0f;
+    setScale(ge::App::get().visibleSize().w / layoutWidth);
 }
 
 void GameReviveUI::onEnter() {

@@ -104,6 +104,7 @@ private:
     void makeFullButton(int index);
     void makeLockedButton(int index);
     void addModeIcon(ge::Button* button, int level);
+    void addLevelNumber(ge::Button* button, int level);
     void addGuanKa(ge::Button* button);
     void addStar(int n, ge::Pt2 pos);
     void placeMarker();
@@ -149,6 +150,7 @@ private:
     ge::Pt2 m_goldFlyOrigin;
     int m_starsShown = 0;
     float m_pagesHeight = 0;
+    float m_bottomMargin = 0;  // the content below the pages, as high as the bottom buttons
 
     ge::Element* m_topPanel = nullptr;
     ge::Element* m_leftPanel = nullptr;

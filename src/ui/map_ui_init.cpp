@@ -60,6 +60,12 @@ constexpr int kPicCurrent = 0, kPicLocked = 12, kPicPassed = 13;
 constexpr const char* kMarkerPicture = "UI/MapUI/MapUI(10).png";
 constexpr const char* kStarPicture = "UI/MapUI/star.png";
 constexpr const char* kNumberStrip = "UI/Num/num(3).png";
+/// The level number on its button: this much smaller, this far below the centre.
+constexpr float kNumberScale = 0.7f;
+constexpr float kNumberDrop = 25.0f;
+/// The map pages stand on the ground picture this far above the content's bottom edge
+/// (and the bottom buttons' height higher again).
+constexpr float kPagesBottom = 140.0f;
 
 // Button press styles.
 constexpr int kPressPlain = 0;   // BtnOn_Ani0 / BtnOff_Ani0
@@ -136,6 +142,7 @@ void MapUI::MapUIInit() {
     m_layout = ge::Layout::load(file);
     addChild(m_layout);
     SceneManager::adjustLayoutPostion(m_layout);
+    SceneManager::fitToScreen(m_layout);
     findWidgets();
     for (ge::Element* tip : {m_loginTip, m_onlineTip}) {
         if (!tip) continue;
@@ -232,9 +239,15 @@ void MapUI::findWidgets() {
 void MapUI::buildMapPages() {
     if (!m_scroll) return;
     const float w = m_scroll->size().w;
+    // The map starts above the bottom buttons, so that the first levels can be scrolled
+    // clear of them; the ground picture below the pages stretches down to the content's
+    // bottom edge.
+    m_bottomMargin = m_bottomPanel ? m_bottomPanel->size().h : 0;
+    const float base = kPagesBottom + m_bottomMargin;
     auto* bottom = ge::Picture::fromFile("Map/mapBottom.jpg");
     bottom->setAnchor({0.5f, 1.0f});
-    bottom->setPosition(w / 2, 140);
+    bottom->setPosition(w / 2, base);
+    if (bottom->size().h > 0 && bottom->size().h < base) bottom->setScaleY(base / bottom->size().h);
     m_scroll->addChild(bottom);
 
     float total = 0;
@@ -244,22 +257,23 @@ void MapUI::buildMapPages() {
         auto* page = ge::Picture::fromFile(name);
         total += page->size().h;
         page->setAnchor({0.5f, 1.0f});
-        page->setPosition(w / 2, 140 + total);
+        page->setPosition(w / 2, base + total);
         m_scroll->addChild(page);
     }
     m_pagesHeight = total;
 
     auto* top = ge::Picture::fromFile("Map/mapTop.jpg");
     top->setAnchor({0.5f, 0.0f});
-    top->setPosition(w / 2, 140 + total);
+    top->setPosition(w / 2, base + total);
     m_scroll->addChild(top);
 
     auto* cloud = ge::Picture::fromFile("Map/cloud.png");
     cloud->setAnchor({0.5f, 0.0f});
-    cloud->setPosition(w / 2, 140 + total + 350);
+    cloud->setPosition(w / 2, base + total + 350);
     m_scroll->addChild(cloud);
 
-    m_scroll->setInnerSize({720, total + 350});
+    // As wide as the view: the pages are centred in it and cut at narrower screens.
+    m_scroll->setInnerSize({w, m_bottomMargin + total + 350});
 }
 
 // ---- the level buttons ----------------------------------------------------------------
@@ -277,7 +291,9 @@ void MapUI::initLevelBt(int unlocked) {
         const int y = parseLeadingInt(row[2].second);
         const int page = parseLeadingInt(row[3].second);
         m_levelPos[static_cast<std::size_t>(b)] = {(w / 2 - 360) + static_cast<float>(x) + 40,
-                                                   static_cast<float>(page) * 1280 - static_cast<float>(y) + 100};
+                                                   m_bottomMargin +
+                                                       static_cast<float>(page) * 1280 -
+                                                       static_cast<float>(y) + kPagesBottom - 40};
         m_hasRow[static_cast<std::size_t>(b)] = true;
     }
     if (!m_scroll) return;
@@ -306,9 +322,7 @@ void MapUI::makeFullButton(int b) {
     addModeIcon(button, level);
     if (level < m_unlocked) addStar(data->getLevelStar(level), pos);
 
-    auto* number = ge::DigitText::create(std::to_string(level), kNumberStrip, 25, 31, '0');
-    number->setPosition(pos.x, pos.y - (button->size().h / 2 + 7));
-    m_scroll->addChild(number, 3);
+    addLevelNumber(button, level);
 
     if (level == m_unlocked && m_startable == m_unlocked) addGuanKa(button);
     m_levelBtns[static_cast<std::size_t>(b)] = button;
@@ -321,7 +335,18 @@ void MapUI::makeLockedButton(int b) {
     button->setName(levelName(b));
     button->setTouchEnabled(false);
     m_scroll->addChild(button, 1);
+    addLevelNumber(button, b + 1);
     m_levelBtns[static_cast<std::size_t>(b)] = button;
+}
+
+void MapUI::addLevelNumber(ge::Button* button, int level) {
+    // On the button's lower half, under the mode icon: the buttons stand too close along
+    // the road for a number between them to be read.
+    auto* number = ge::DigitText::create(std::to_string(level), kNumberStrip, 25, 31, '0');
+    number->setName("levelNumber");
+    number->setScale(kNumberScale);
+    number->setPosition(button->size().w / 2, button->size().h / 2 - kNumberDrop);
+    button->addChild(number, 3);
 }
 
 void MapUI::addModeIcon(ge::Button* button, int level) {

@@ -10,6 +10,7 @@
 #include "engine/sound/recording_sound.h"
 #include "engine/store/key_store.h"
 #include "engine/testkit/harness.h"
+#include "engine/ui/progress_bar.h"
 #include "progress/data_manager.h"
 
 namespace {
@@ -25,11 +26,28 @@ TEST(TitleScreen, LoadsThePackAndShowsTheStartButton) {
     ge::App::get().setFrameSize({622, 1280});
     AppManager::getInstance()->onCreate();
     EXPECT_EQ(AppManager::getInstance()->getPhoneMode(), 2);
-    ASSERT_TRUE(ge::App::get().runUntil([] { return LoadPipeline::get().isFinished(); }, 2000));
-    EXPECT_GE(LoadPipeline::get().armatureTotal(), 25);
-    h.seconds(1);
     auto* ui = dynamic_cast<LoadUI*>(ge::App::get().runningStage()->childByName("LoadUI"));
     ASSERT_NE(ui, nullptr);
+    // The loading bar fills with the loading, frame by frame, and never goes back.
+    auto* bar = dynamic_cast<ge::ProgressBar*>(ui->layoutRoot()->findDeep("loadBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->percent(), 0);
+    float shown = 0;
+    int rises = 0;
+    ASSERT_TRUE(ge::App::get().runUntil(
+        [&] {
+            EXPECT_GE(bar->percent(), shown);
+            rises += bar->percent() > shown ? 1 : 0;
+            shown = bar->percent();
+            EXPECT_LE(bar->percent(), 100 * LoadPipeline::get().progress() + 1e-3) << "never ahead";
+            return LoadPipeline::get().isFinished();
+        },
+        2000));
+    EXPECT_GE(LoadPipeline::get().armatureTotal(), 25);
+    EXPECT_GE(rises, 25) << "one step per finished armature at least";
+    h.tick();
+    EXPECT_FLOAT_EQ(bar->percent(), 100);
+    h.seconds(1);
     EXPECT_EQ(ui->layoutRoot()->file(), "UI/LoadUI_Min.json");
     ASSERT_NE(ui->startButton(), nullptr);
     EXPECT_TRUE(ui->startButton()->isVisible());

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/assets/asset_files.h"
 #include "engine/graph/stage.h"
 #include "engine/input/input.h"
+#include "engine/sdl/audio_sniff.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_sound.h"
 #include "engine/sdl/sdl_window.h"
@@ -179,6 +181,9 @@ protected:
         dir_ = new testpics::TempDir("sound");
         testpics::writeWav(dir_->file("tone.wav"), 0.5);
         testpics::writeBytes(dir_->file("noise.wav"), "RIFF not really a wave");
+        // A wave in a file named for another format, and a file that holds no sound.
+        testpics::writeWav(dir_->file("tone.mp3"), 0.5);
+        testpics::writeBytes(dir_->file("noise.mp3"), "not music at all, whatever the name says");
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -291,6 +296,93 @@ TEST_F(DesktopSound, UnloadingAnEffectStopsItAndBrokenFilesAreWarnedAbout) {
     int warnings = 0;
     for (const std::string& w : harness_->warnings()) warnings += w.find("noise.wav") != std::string::npos;
     EXPECT_EQ(warnings, 1) << "a broken file is warned about once";
+    sound->end();
+}
+
+TEST(AudioSniff, TellsTheFormatByTheFirstBytes) {
+    struct Case {
+        std::string bytes;
+        ge::AudioFormat want;
+    };
+    std::string opus = std::string("OggS") + std::string(24, '\0') + "OpusHead";
+    const Case cases[] = {
+        {std::string("OggS\0\2", 6) + std::string(22, '\0') + "\x01vorbis", ge::AudioFormat::ogg},
+        {opus, ge::AudioFormat::opus},
+        {std::string("RIFF\x24\0\0\0WAVEfmt ", 16), ge::AudioFormat::wav},
+        {"RIFF\x24\0\0\0AVI ", ge::AudioFormat::unknown},
+        {"fLaC\0\0\0\x22", ge::AudioFormat::flac},
+        {"ID3\x04\0\0", ge::AudioFormat::mp3},
+        {"\xFF\xFB\x90\x64", ge::AudioFormat::mp3},      // MPEG-1 layer III frame
+        {"\xFF\xF1\x50\x80", ge::AudioFormat::unknown},  // layer bits 00: reserved (an AAC header)
+        {"\xFF\xEB\x90\x64", ge::AudioFormat::unknown},  // version bits 01: reserved
+        {"Ogg", ge::AudioFormat::unknown},
+        {"", ge::AudioFormat::unknown},
+        {"plain text", ge::AudioFormat::unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(
+            ge::sniffAudio(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+            c.want);
+    }
+    EXPECT_EQ(ge::sniffAudio(nullptr, 4), ge::AudioFormat::unknown);
+    EXPECT_EQ(ge::sniffAudioFile("/no/such/file.mp3"), ge::AudioFormat::unknown);
+}
+
+TEST_F(DesktopSound, MusicLoadsByWhatTheFileHoldsNotByItsName) {
+    std::unique_ptr<ge::SoundPort> port = openDummy();
+    auto* sound = dynamic_cast<ge::SdlSound*>(port.get());
+    ASSERT_NE(sound, nullptr);
+    sound->playMusic("tone.mp3", true);
+    EXPECT_TRUE(sound->isMusicPlaying()) << "a wave named .mp3 plays as a wave";
+    // A file that is no sound at all: one warning, then silence, also when asked again.
+    sound->playMusic("noise.mp3", true);
+    EXPECT_FALSE(sound->isMusicPlaying());
+    sound->playMusic("noise.mp3", true);
+    sound->preloadMusic("noise.mp3");
+    int warnings = 0;
+    for (const std::string& w : harness_->warnings())
+        warnings += w.find("noise.mp3") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    sound->playMusic("tone.mp3", false);
+    EXPECT_TRUE(sound->isMusicPlaying()) << "a broken track spoils nothing for the next";
+    sound->end();
+}
+
+TEST_F(DesktopSound, EveryTrackAndEffectOfThePackLoads) {
+    ge::AssetFiles::get().setSearchPaths({HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
+    std::unique_ptr<ge::SoundPort> port = openDummy();
+    auto* sound = dynamic_cast<ge::SdlSound*>(port.get());
+    ASSERT_NE(sound, nullptr);
+    for (const char* track : {"music/Game_Win_KQR7_DEF.mp3", "music/Game_Lost_KQR7_DEF.mp3",
+                              "music/Game_TongYong.mp3", "music/Game_scene.mp3"}) {
+        SCOPED_TRACE(track);
+        sound->playMusic(track, true);
+        EXPECT_TRUE(sound->isMusicPlaying());
+    }
+    // The sound table: one effect per row, column 1 its file.
+    std::string table;
+    ASSERT_TRUE(ge::AssetFiles::get().read("sound/sounds.csv", table));
+    int rows = 0;
+    std::size_t at = 0;
+    for (int line = 0; at < table.size(); ++line) {
+        std::size_t end = table.find('\n', at);
+        if (end == std::string::npos) end = table.size();
+        std::string row = table.substr(at, end - at);
+        at = end + 1;
+        if (line < 2 || row.empty()) continue;
+        std::size_t a = row.find(','), b = row.find(',', a + 1);
+        std::string file =
+            row.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+        if (file.empty()) continue;
+        SCOPED_TRACE(file);
+        unsigned h = sound->playEffect(file, false, 1, 0, 1);
+        EXPECT_TRUE(sound->effectPlaying(h));
+        sound->stopEffect(h);
+        ++rows;
+    }
+    EXPECT_GE(rows, 72);
+    for (const std::string& w : harness_->warnings()) ADD_FAILURE() << w;
     sound->end();
 }
 

@@ -39,10 +39,16 @@ TEST(DesktopOptions, EachOneIsRead) {
         {{"--seed", "-12"}, [](const Options& o) { return o.seed && *o.seed == -12; }},
         {{"--assets", "/"}, [](const Options& o) { return o.assets == "/"; }},
         {{"--save", "/tmp/x.db"}, [](const Options& o) { return o.save == "/tmp/x.db"; }},
-        {{"--screenshot", "a.png"}, [](const Options& o) { return o.screenshot == "a.png" && o.atFrame == -1; }},
-        {{"--screenshot", "a.png", "--at-frame", "3"}, [](const Options& o) { return o.atFrame == 3; }},
+        {{"--screenshot", "a.png"},
+         [](const Options& o) { return o.screenshot == "a.png" && o.atFrame == -1; }},
+        {{"--screenshot", "a.png", "--at-frame", "3"},
+         [](const Options& o) { return o.atFrame == 3; }},
         {{"--help"}, [](const Options& o) { return o.help; }},
         {{"-h"}, [](const Options& o) { return o.help; }},
+        {{"--frame", "576x1280"},
+         [](const Options& o) { return o.frame && o.frame->w == 576 && o.frame->h == 1280; }},
+        {{"--frame", "1x16384"},
+         [](const Options& o) { return o.frame && o.frame->w == 1 && o.frame->h == 16384; }},
         {{"--script", "9:close;2:click 10.5,-3; 2:back"},
          [](const Options& o) {
              return o.script.size() == 3 && o.script[0].frame == 2 &&
@@ -98,6 +104,13 @@ const BadCase kBadOptions[] = {
     {{"--script", "3:click 1"}, "click needs a point X,Y"},
     {{"--script", "3:move 1,nan"}, "move needs a point X,Y"},
     {{"--script", "3:close now"}, "close takes nothing after it"},
+    {{"--frame", "622"}, "--frame needs WxH"},
+    {{"--frame", "0x1280"}, "--frame needs WxH"},
+    {{"--frame", "622x-1"}, "--frame needs WxH"},
+    {{"--frame", "622x1280x2"}, "--frame needs WxH"},
+    {{"--frame", "16385x100"}, "--frame needs WxH"},
+    {{"--frame", "x1280"}, "--frame needs WxH"},
+    {{"--frame"}, "--frame needs a value"},
 };
 
 TEST(DesktopOptions, BadOnesAreRefusedWithAReason) {
@@ -111,8 +124,9 @@ TEST(DesktopOptions, BadOnesAreRefusedWithAReason) {
 
 TEST(DesktopOptions, HelpListsEveryOption) {
     std::string help = usageText();
-    for (const char* option : {"--headless", "--frames", "--seed", "--assets", "--save", "--screenshot",
-                               "--at-frame", "--script", "--smoke", "--help"})
+    for (const char* option :
+         {"--headless", "--frames", "--seed", "--assets", "--save", "--screenshot", "--at-frame",
+          "--script", "--smoke", "--frame", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -226,6 +240,35 @@ TEST(DesktopProgram, TheGameOpensOnTheTitleScreenWithItsStartButton) {
     EXPECT_GT(green, red + 40);
     EXPECT_GT(green, blue + 40);
     SDL_FreeSurface(s);
+}
+
+TEST(DesktopProgram, AScriptedRunPrintsTheTextsOfTheLayouts) {
+    // From the title to the map: the map's layout shows the hearts as "FULL" (a text
+    // widget) and the gold as digits.
+    testpics::TempDir dir("program");
+    ProgramRun r = runProgram({"--headless", "--seed", "2", "--save", dir.file("save.db"),
+                               "--script", "300:click 311,300; 500:close"});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("label \"FULL\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("label \"0\""), std::string::npos) << r.output;
+}
+
+TEST(DesktopProgram, AScreenshotHasTheFrameSizeAsked) {
+    testpics::TempDir dir("program");
+    for (const char* size : {"576x1280", "960x1280", "1280x720"}) {
+        SCOPED_TRACE(size);
+        std::string shot = dir.file("frame.png");
+        ProgramRun r = runProgram({"--level", "1", "--screenshot", shot, "--at-frame", "30",
+                                   "--seed", "1", "--save", dir.file("save.db"), "--frame", size});
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::string want = std::string(size);
+        want.replace(want.find('x'), 1, " x ");
+        EXPECT_NE(r.output.find("(" + want + ")"), std::string::npos) << r.output;
+        SDL_Surface* file = IMG_Load(shot.c_str());
+        ASSERT_NE(file, nullptr) << IMG_GetError();
+        EXPECT_EQ(std::to_string(file->w) + "x" + std::to_string(file->h), std::string(size));
+        SDL_FreeSurface(file);
+    }
 }
 
 TEST(DesktopProgram, ALevelStartsDirectlyAndTakesItsScriptedShots) {

@@ -267,8 +267,8 @@ TEST_F(RigTest, MissingMovementsAndArmaturesEndOnTheNextTick) {
     });
     std::size_t warningsBefore = h.warnings().size();
     r->play("nope");
-    empty->playIndex(2);
-    EXPECT_EQ(h.warnings().size(), warningsBefore + 2);
+    empty->playIndex(2);  // the empty rig's missing armature was reported when it was made
+    EXPECT_EQ(h.warnings().size(), warningsBefore + 1);
     std::uint64_t start = now();
     h.tick(3);
     EXPECT_EQ(seen, (std::vector<Seen>{{start + 1, MovementEvent::complete, "nope"},

@@ -1,6 +1,7 @@
 // The turn loop: the opening hand-over to play, the per-frame update order, the
 // after-shot sequence order and the effect-pool warm-up.
 
+#include "app/cloud_load_ui.h"
 #include "game_ui_fixture.h"
 
 namespace {
@@ -39,6 +40,32 @@ TEST_F(GameUILoop, OpeningEndsInPlayWithInputOn) {
     }
     EXPECT_EQ(opening, (Steps{"Check_poplayer_end", "StartCutscenes", "StartCutscenesDone", "Ready_game",
                               "startGameBefore", "StartGame"}));
+}
+
+TEST_F(GameUILoop, TheLevelOpensBehindAFreshCurtain) {
+    // A curtain whose clouds stand at x 100 while closed and leave to x -900 as it opens.
+    write(
+        "UI/CloudLoadUI_Min.json",
+        R"({"format":"ge-layout/1","root":{"kind":"panel","name":"Root","size":[720,1280],"children":[)"
+        R"({"kind":"image","name":"cloud","position":[-900,640],"size":[10,10]}]},"animations":[)"
+        R"({"name":"outAni","duration":0.7,"tracks":[{"target":"cloud","property":"position","keys":[{"time":0,"value":[-900,640]},{"time":0.7,"value":[100,640]}]}]},)"
+        R"({"name":"inAni","duration":0.7,"tracks":[{"target":"cloud","property":"position","keys":[{"time":0,"value":[100,640]},{"time":0.7,"value":[-900,640]}]}]}]})");
+    GameUI* ui = classic();
+    ASSERT_NE(ui, nullptr);
+    auto* curtain = ui->childByTagAs<CloudLoadUI>(CloudLoadUI::kTag);
+    ASSERT_NE(curtain, nullptr) << "built with the level";
+    EXPECT_EQ(curtain->localZ(), CloudLoadUI::kZOrder);
+    ge::Element* cloud = curtain->findDeep("cloud");
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_FLOAT_EQ(cloud->x(), 100) << "closed from the first frame";
+    harness->seconds(0.15);
+    EXPECT_FLOAT_EQ(cloud->x(), 100) << "still closed before its 0.2 s";
+    harness->seconds(0.3);
+    EXPECT_LT(cloud->x(), 100) << "opening";
+    harness->seconds(0.7);
+    EXPECT_EQ(ui->childByTag(CloudLoadUI::kTag), nullptr) << "open and gone";
+    untilPlaying(ui);
+    EXPECT_TRUE(ui->m_touch_on);
 }
 
 TEST_F(GameUILoop, ButterflyKeepsInputOffAtTheStart) {

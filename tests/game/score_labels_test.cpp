@@ -170,4 +170,30 @@ TEST_F(ScoreLabels, GroupEffectShowsCountAndTotalThenLeaves) {
     EXPECT_EQ(node->parent(), nullptr);
 }
 
+TEST_F(ScoreLabels, GroupEffectStaysInsideTheWalls) {
+    // A group popped at the edge columns: its numbers, even at their largest, stay on the
+    // screen; one in the middle stands where it popped.
+    const ge::Pt2 layer = ui->m_bubble_layer->position();
+    for (float x : {0.0f, 20.0f, 360.0f - layer.x, 700.0f, 720.0f}) {
+        SCOPED_TRACE(x);
+        ui->m_pop_pos = {x, 100};
+        ge::Shared<ge::Element> node = ui->Comb_effect(11, 1450);
+        ge::Element* numbers = node->findDeep("comb_str")->parent();
+        numbers->setScale(2.4f);  // the numbers' largest step
+        const ge::Rect box = numbers->worldBoundingBox();
+        float left = box.x, right = box.x + box.w;
+        for (const auto& part : numbers->children()) {
+            const ge::Rect b = part->worldBoundingBox();
+            left = std::min(left, b.x);
+            right = std::max(right, b.x + b.w);
+        }
+        EXPECT_GE(left, -0.01f);
+        EXPECT_LE(right, ui->m_width + 0.01f);
+        if (x == 360.0f - layer.x) {
+            EXPECT_FLOAT_EQ(node->x(), 360);
+        }
+        node->removeFromParent();
+    }
+}
+
 }  // namespace

@@ -65,13 +65,24 @@ TEST_F(MapScreen, BuildsOneButtonPerLevelAtItsTablePositionWithStarsAndLocks) {
         MapUI* map = openMap();
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->tag(), 1010);
+        // The map stands on the bottom buttons' height of ground, so that the first
+        // levels scroll clear of them.
+        ge::Element* bottom = map->findDeep("BottomPanel");
+        ASSERT_NE(bottom, nullptr);
+        const float margin = bottom->size().h;
         for (int level = 1; level <= 300; ++level) {
             ge::Button* b = map->levelButton(level);
             ASSERT_NE(b, nullptr) << level;
             const Row& r = rows[static_cast<std::size_t>(level - 1)];
-            EXPECT_EQ(b->position(), (ge::Pt2{static_cast<float>(r.x + 40), static_cast<float>(r.page * 1280 - r.y + 100)}))
+            EXPECT_EQ(b->position(),
+                      (ge::Pt2{static_cast<float>(r.x + 40),
+                               margin + static_cast<float>(r.page * 1280 - r.y + 100)}))
                 << level;
             EXPECT_EQ(b->name(), "LEVEL_" + std::to_string(level - 1));
+            auto* number = dynamic_cast<ge::DigitText*>(b->childByName("levelNumber"));
+            ASSERT_NE(number, nullptr)
+                << "every button shows its number, locked ones too: " << level;
+            EXPECT_EQ(number->text(), std::to_string(level));
             if (level <= c.unlocked) {
                 EXPECT_TRUE(b->isTouchEnabled()) << level;
                 EXPECT_EQ(b->tag(), level + 10);
@@ -113,6 +124,38 @@ TEST_F(MapScreen, ModeIconsFollowTheUnlockShowsThenTheLevelHeaders) {
     data->setShowMapLevel(2);
     map = openMap();
     EXPECT_EQ(icon(2), "UI/MapUI/levelIcon(4).png");  // the rainbow is shown while it is new
+}
+
+TEST_F(MapScreen, OpensWithTheCurrentLevelClearOfTheBarsOnEveryShape) {
+    // The map scrolls to the current level; near either end of the map it cannot centre
+    // it, and the level must still stand clear of the bottom buttons and the top bar.
+    for (ge::Extent frame :
+         {ge::Extent{576, 1280}, ge::Extent{622, 1280}, ge::Extent{1080, 1920}}) {
+        for (int unlocked : {1, 2, 3, 150, 299, 300}) {
+            SCOPED_TRACE(testing::Message()
+                         << frame.w << " x " << frame.h << ", level " << unlocked);
+            ge::App::get().reset();
+            ge::App::get().setFrameSize(frame);
+            AppManager::getInstance()->fitScreen();
+            data->setLevelLock(unlocked);
+            data->setShowMapLevel(unlocked);
+            MapUI* map = openReadyMap();
+            ASSERT_NE(map, nullptr);
+            const ge::Rect bottom = map->findDeep("BottomPanel")->worldBoundingBox();
+            const ge::Rect top = map->findDeep("TopPanel")->worldBoundingBox();
+            ge::Button* current = map->levelButton(unlocked);
+            ASSERT_NE(current, nullptr);
+            const ge::Element* number = current->childByName("levelNumber");
+            ASSERT_NE(number, nullptr);
+            for (const ge::Element* e : {static_cast<const ge::Element*>(current), number}) {
+                const ge::Rect box = e->worldBoundingBox();
+                EXPECT_GE(box.y, bottom.y + bottom.h) << e->name();
+                EXPECT_LE(box.y + box.h, top.y) << e->name();
+                EXPECT_GE(box.x, 0) << e->name();
+                EXPECT_LE(box.x + box.w, ge::App::get().visibleSize().w) << e->name();
+            }
+        }
+    }
 }
 
 TEST_F(MapScreen, OpensWithMusicAndACurtainAndIsReadyAfterATenthOfASecond) {

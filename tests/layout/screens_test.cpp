@@ -1,0 +1,329 @@
+// Every screen and window of the game, at every screen shape the game supports, lies
+// whole inside the visible rectangle.
+//
+// Each case is one screen or window built headless in a fresh game process on a screen of
+// one shape (width ÷ height 0.45, 0.486 = the desktop's 622 x 1280, 0.5625 and 0.75) and
+// brought to where a player sees it at rest (appeared, ready, the curtain gone). Then every
+// element that draws something is checked:
+//   - its box lies inside the visible rectangle, give or take kTolerance;
+//   - a dimming layer (a colour layer with any opacity, or a widget named "dim") covers the
+//     whole visible rectangle instead;
+//   - widgets marked "bleed" in their layout and the elements the case names as bleeding
+//     (backdrops larger than the screen) are let through, with what they hold;
+//   - what a clipping widget (a scroll view, a clipping panel) holds is cut to it, so only
+//     the clipping widget itself is checked.
+// Hidden and fully transparent elements draw nothing and are skipped.
+//
+// Adding a screen or window: append a Screen to kScreens below, with
+//   - its name (the test's name, letters and digits only);
+//   - `show`, which builds it on the running stage of the fixture's process the way the
+//     game opens it (a map, a level, or a plain stage under it, as the game would have)
+//     and ticks until it stands still; the fixture offers openMap(), openLevel(),
+//     plainStage() and the harness;
+//   - `bleeding`, the names of code-made elements allowed past the edges (layout widgets
+//     say so themselves with "bleed": true).
+// A window whose layout has a "_Min" variant is checked with that variant at the shapes of
+// phone mode 2 (0.45 and 0.486) automatically, since the window picks its file itself.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/app_manager.h"
+#include "app/cloud_load_ui.h"
+#include "app/load_pipeline.h"
+#include "app/load_ui.h"
+#include "audio/audio_manager.h"
+#include "data/level_headers.h"
+#include "engine/core/wall_clock.h"
+#include "engine/gfx/fonts.h"
+#include "engine/gfx/image_info.h"
+#include "engine/graph/emitter.h"
+#include "engine/graph/labels.h"
+#include "engine/graph/picture.h"
+#include "engine/rig/rig.h"
+#include "engine/rig/rig_library.h"
+#include "engine/sound/recording_sound.h"
+#include "engine/store/key_store.h"
+#include "engine/testkit/harness.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/scroll_view.h"
+#include "game/game_ui.h"
+#include "platform/platform_manager.h"
+#include "progress/data_manager.h"
+#include "progress/ud_manager.h"
+#include "ui/game_over_ui.h"
+#include "ui/game_revive_ui.h"
+#include "ui/game_win_ui.h"
+#include "ui/level_start_dialog.h"
+#include "ui/lock_magic_level_ui.h"
+#include "ui/map_ui.h"
+#include "ui/unlock_magic_level_ui.h"
+
+namespace {
+
+/// Design units a box may pass the edge by (rounding, soft picture edges).
+constexpr float kTolerance = 1.5f;
+constexpr long kNow = 1700000000;
+
+struct Shape {
+    const char* name;
+    float width, height;  // pixels of the device screen
+};
+const Shape kShapes[] = {
+    {"045", 576, 1280},     // 0.45: the narrowest phone mode 2 screen we support
+    {"0486", 622, 1280},    // the desktop frame
+    {"05625", 1080, 1920},  // 9:16, phone mode 0, the design itself
+    {"075", 1536, 2048},    // 3:4, phone mode 1, stretched
+};
+
+class ScreenFit;
+
+struct Screen {
+    const char* name;
+    std::function<void(ScreenFit&)> show;
+    std::vector<std::string> bleeding;
+};
+
+/// A fresh game process on a screen of one shape: the real asset pack, an in-memory
+/// store, the recording sound port, the fixed wall clock, and everything the loading
+/// screen loads already loaded.
+class ScreenFit : public ::testing::TestWithParam<std::tuple<Shape, std::size_t>> {
+  public:
+    void SetUp() override {
+        ge::RigLibrary::get().clear();
+        ge::FontLibrary::get().clear();
+        ge::ImageInfo::clearCache();
+        harness = std::make_unique<ge::Harness>(
+            std::vector<std::string>{HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
+        const Shape& shape = std::get<0>(GetParam());
+        ge::App::get().setFrameSize({shape.width, shape.height});
+        AppManager::getInstance()->fitScreen();
+        ge::KeyStore::installShared(ge::KeyStore::inMemory());
+        ge::SoundPort::install(std::make_unique<ge::RecordingSound>());
+        ge::WallClock::setFixed(kNow);
+        PlatformManager::deleteInstance();
+        AudioManager::deleteInstance();
+        UDManager::createInstance();
+        DataManager::createInstance();
+        LevelHeaders::createInstance();
+        LoadPipeline::get().reset();
+        GameUI::setRandomSeed(7);
+    }
+    void TearDown() override {
+        ge::App::get().reset();
+        harness.reset();
+        LoadPipeline::get().reset();
+        GameUI::setRandomSeed(-1);
+        AppManager::getInstance()->appEnd();
+        AppManager::deleteInstance();
+        ge::SoundPort::install(nullptr);
+        ge::KeyStore::installShared(nullptr);
+        ge::WallClock::useReal();
+    }
+
+    // ---- what the cases build on ------------------------------------------------------
+    void loadEverything() { LoadPipeline::get().loadAllNow(); }
+    void run(ge::Stage* stage) {
+        ge::App::get().replaceStage(stage);
+        harness->tick();
+    }
+    ge::Stage* plainStage() {
+        run(ge::Stage::create());
+        return ge::App::get().runningStage();
+    }
+    /// The map, opened, ready and with its curtain gone.
+    MapUI* openMap() {
+        loadEverything();
+        run(MapUI::scene());
+        harness->seconds(1.5);
+        return dynamic_cast<MapUI*>(ge::App::get().runningStage()->childByTag(MapUI::kTag));
+    }
+    /// Level `level` as its start dialog starts it, played up to the first shot and until
+    /// the bats called at its start have reached their perches.
+    GameUI* openLevel(int level) {
+        loadEverything();
+        DataManager::getInstance()->Readm_propslist(level);
+        run(GameUI::scene(level, 0, false, false, false));
+        auto* ui = ge::App::get().runningStage()->childByTagAs<GameUI>(GameUI::kTag);
+        EXPECT_NE(ui, nullptr);
+        if (ui) ge::App::get().runUntil([ui] { return ui->acceptsShot(); }, 60 * 30);
+        harness->seconds(2.0);
+        return ui;
+    }
+    static BubbleNum someCounts() { return BubbleNum{12, 7, 30, 4, 19}; }
+
+    std::unique_ptr<ge::Harness> harness;
+};
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> kScreens = {
+        {"TitleLoading",
+         [](ScreenFit& f) {
+             f.run(LoadUI::scene());
+             f.harness->seconds(0.2);
+         },
+         {}},
+        {"TitleReady",
+         [](ScreenFit& f) {
+             f.loadEverything();
+             f.run(LoadUI::scene());
+             f.harness->seconds(1.0);
+         },
+         {}},
+        {"CurtainClosed",
+         [](ScreenFit& f) {
+             ge::Stage* s = f.plainStage();
+             CloudLoadUI::onScreen(s)->loadScene(99);  // no such scene: it stays closed
+             f.harness->seconds(1.0);
+         },
+         {}},
+        {"Map", [](ScreenFit& f) { f.openMap(); }, {}},
+        {"MapFarUp",
+         [](ScreenFit& f) {
+             DataManager::getInstance()->setLevelLock(150);
+             DataManager::getInstance()->setShowMapLevel(150);
+             f.openMap();
+         },
+         {}},
+        {"LevelStartLocked",
+         [](ScreenFit& f) {
+             MapUI* map = f.openMap();
+             ASSERT_NE(map, nullptr);
+             map->addChild(LockMagicLevelUI::createLevel(1), 10, LevelStartDialog::kTag);
+             f.harness->seconds(1.0);
+         },
+         {}},
+        {"LevelStartMagic",
+         [](ScreenFit& f) {
+             MapUI* map = f.openMap();
+             ASSERT_NE(map, nullptr);
+             map->addChild(UnlockMagicLevelUI::createLevel(1), 10, LevelStartDialog::kTag);
+             f.harness->seconds(1.0);
+         },
+         {}},
+        // The background is larger than narrow screens; the witch stands at the left edge
+        // with her broom past it, as on the design. The board follows its grid, eleven
+        // cells across the visible width: special bubbles larger than a cell (black holes,
+        // clouds) reach past the edge columns.
+        {"Level", [](ScreenFit& f) { f.openLevel(1); }, {"gameBg", "girl", "m_bubble_parent"}},
+        {"LevelThirty",
+         [](ScreenFit& f) { f.openLevel(30); },
+         {"gameBg", "girl", "m_bubble_parent"}},
+        {"ReviveOffer",
+         [](ScreenFit& f) {
+             f.plainStage()->addChild(GameReviveUI::createBuy(0, 5, 11, ScreenFit::someCounts()),
+                                      120);
+             f.harness->seconds(1.0);
+         },
+         {}},
+        {"Win",
+         [](ScreenFit& f) {
+             DataManager::getInstance()->setCurrLevel(1);
+             f.plainStage()->addChild(GameWinUI::createWin(2945, 3, ScreenFit::someCounts()), 130);
+             f.harness->seconds(4.0);
+         },
+         {}},
+        {"Lose",
+         [](ScreenFit& f) {
+             f.plainStage()->addChild(GameOverUI::createOver(ScreenFit::someCounts()), 130);
+             f.harness->seconds(1.0);
+         },
+         {}},
+    };
+    return kScreens;
+}
+
+// ---- the check ------------------------------------------------------------------------
+
+bool drawsNothing(const ge::Element* e) {
+    if (!e->isVisible() || e->displayedOpacity() == 0) return true;
+    if (dynamic_cast<const ge::Emitter*>(e)) return true;  // particles come and go
+    if (auto* p = dynamic_cast<const ge::Panel*>(e)) return !p->hasFill() || p->fill().a == 0;
+    if (dynamic_cast<const ge::Widget*>(e)) return false;
+    return !(dynamic_cast<const ge::Picture*>(e) || dynamic_cast<const ge::TextLabel*>(e) ||
+             dynamic_cast<const ge::FontLabel*>(e) || dynamic_cast<const ge::DigitLabel*>(e) ||
+             dynamic_cast<const ge::Rig*>(e) || dynamic_cast<const ge::ColourLayer*>(e));
+}
+
+bool isDim(const ge::Element* e) {
+    return dynamic_cast<const ge::ColourLayer*>(e) != nullptr || e->name() == "dim";
+}
+
+std::string pathOf(const ge::Element* e) {
+    std::string path;
+    for (; e; e = e->parent()) {
+        std::string n = e->name().empty() ? "?" : e->name();
+        path = path.empty() ? n : n + "/" + path;
+    }
+    return path;
+}
+
+std::string boxText(ge::Rect r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.1f, %.1f) to (%.1f, %.1f)", r.x, r.y, r.x + r.w, r.y + r.h);
+    return buf;
+}
+
+void check(const ge::Element* e, ge::Rect visible, const std::set<std::string>& bleeding,
+           std::vector<std::string>& faults) {
+    if (!e->isVisible()) return;
+    if (bleeding.count(e->name())) return;
+    auto* w = dynamic_cast<const ge::Widget*>(e);
+    if (w && w->bleeds()) return;
+    const ge::Rect box = e->worldBoundingBox();
+    if (!drawsNothing(e) && box.w > 0 && box.h > 0) {
+        const float t = kTolerance;
+        if (isDim(e)) {
+            if (box.x > visible.x + t || box.y > visible.y + t ||
+                box.x + box.w < visible.x + visible.w - t ||
+                box.y + box.h < visible.y + visible.h - t)
+                faults.push_back(pathOf(e) + " dims " + boxText(box) + ", not the whole screen");
+        } else if (box.x < visible.x - t || box.y < visible.y - t ||
+                   box.x + box.w > visible.x + visible.w + t ||
+                   box.y + box.h > visible.y + visible.h + t) {
+            faults.push_back(pathOf(e) + " at " + boxText(box));
+        }
+    }
+    if (w && w->clipsChildren()) return;
+    for (const auto& c : e->children()) check(c.get(), visible, bleeding, faults);
+}
+
+TEST_P(ScreenFit, LiesInsideTheVisibleRectangle) {
+    const Screen& screen = screens()[std::get<1>(GetParam())];
+    screen.show(*this);
+    if (HasFatalFailure()) return;
+    ge::Stage* stage = ge::App::get().runningStage();
+    ASSERT_NE(stage, nullptr);
+    const ge::Extent size = ge::App::get().visibleSize();
+    const ge::Pt2 origin = ge::App::get().visibleOrigin();
+    std::set<std::string> bleeding(screen.bleeding.begin(), screen.bleeding.end());
+    std::vector<std::string> faults;
+    check(stage, {origin.x, origin.y, size.w, size.h}, bleeding, faults);
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " element(s) outside the " << size.w << " x "
+                                << size.h << " screen:" << all;
+}
+
+std::vector<std::size_t> allScreens() {
+    std::vector<std::size_t> v;
+    for (std::size_t i = 0; i < screens().size(); ++i) v.push_back(i);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, ScreenFit,
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::ValuesIn(allScreens())),
+                         [](const ::testing::TestParamInfo<ScreenFit::ParamType>& p) {
+                             return std::string(screens()[std::get<1>(p.param)].name) + "_" +
+                                    std::get<0>(p.param).name;
+                         });
+
+}  // namespace
