@@ -82,14 +82,6 @@ inline void showGoldParticle() {}
 
 // ---- window layout ------------------------------------------------------------------
 
-/// Centres a window's layout root across the visible width (the design is 720 wide;
-/// narrower and wider screens keep the window in the middle).
-inline void centreLayout(ge::Element* root) {
-    if (!root) return;
-    const ge::Extent visible = ge::App::get().visibleSize();
-    root->setX(ge::App::get().visibleOrigin().x + (visible.w - root->size().w) / 2);
-}
-
 /// The z-order for a window opened beside `opener` on the same parent: at least `z`, and
 /// above the opener, so that it is never hidden behind the window that opened it.
 inline int zAbove(const ge::Element* opener, int z) {

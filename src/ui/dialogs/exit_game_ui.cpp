@@ -28,7 +28,6 @@ void ExitGameUI::onEnter() {
 void ExitGameUI::build() {
     DataManager::getInstance()->saveDB();
     loadLayout(layoutFor(kLayout, kLayoutMin), FixUp::panelAware, false);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     if (m_layout) m_layout->setTouchEnabled(true);  // the screen below takes no touch
     auto* quit = dynamic_cast<ge::Widget*>(find("QuitBtn"));

@@ -10,7 +10,6 @@ void LaudUI::onEnter() {
     if (m_built) return;
     m_built = true;
     loadLayout(layoutFor(kLayout, kLayoutMin), FixUp::panelAware, false);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     if (m_layout) m_layout->setTouchEnabled(true);
     auto* rate = dynamic_cast<ge::Widget*>(find("RateBtn"));

@@ -14,7 +14,6 @@ PauseUI* PauseUI::create() {
 
 void PauseUI::build() {
     loadLayout(kLayout, FixUp::panelAware, false);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     if (m_layout) m_layout->setTouchEnabled(true);  // no aiming through the window
     ge::Element* panel = find("InfoPanel");

@@ -18,7 +18,6 @@ PayMessageUI* PayMessageUI::create() {
 
 void PayMessageUI::build() {
     loadLayout(kLayout, FixUp::panelAware, true);
-    ui::centreLayout(m_layout);
     ui::setVisible(find("info"), false);
     if (ge::Element* spinner = find("load")) {
         spinner->runAction(ge::repeatForever(ge::rotateBy(kSpinSeconds, 360.0f)));

@@ -8,7 +8,6 @@
 PropInfoUI* PropInfoUI::create() {
     auto* notice = ge::make<PropInfoUI>();
     notice->loadLayout(kLayout, FixUp::panelAware, true);
-    ui::centreLayout(notice->m_layout);
     return notice;
 }
 

@@ -18,13 +18,12 @@ void SetUI::build() {
     loadLayout(kLayout, FixUp::plain, false);
     if (!m_layout) return;
     const ge::Extent visible = ge::App::get().visibleSize();
-    m_layout->setPosition(0, 0);
-    // The root is the cover: wider than the screen and taller by a margin, so that it
-    // still covers it when the level moves the panel up; drawn only while the panel is
-    // out, and its opacity does not dim the buttons on it.
-    const float designW = m_layout->size().w;
+    // The root is the cover (fitted to the screen's width, "BottomPanel" docked at its
+    // right edge): taller than the screen by a margin, so that it still covers it when
+    // the level moves the panel up; drawn only while the panel is out, and its opacity
+    // does not dim the buttons on it.
     m_layout->setPosition(0, -kCoverMargin);
-    m_layout->setSize({visible.w, m_layout->size().h + 2 * kCoverMargin});
+    m_layout->setSize({m_layout->size().w, m_layout->size().h + 2 * kCoverMargin});
     for (const auto& child : m_layout->children()) child->setY(child->y() + kCoverMargin);
     m_layout->setCascadeOpacity(false);
     m_layout->setOpacity(0);
@@ -32,8 +31,6 @@ void SetUI::build() {
     m_layout->setTouchCallback([this](ge::Widget* w, ge::TouchPhase p) { onTouchClose(w, p); });
 
     ge::Element* bottom = m_layout->findDeep("BottomPanel");
-    // The button stands at the right edge of any screen width.
-    if (bottom) bottom->setX(bottom->x() + visible.w - designW);
     ge::Element* setPanel = bottom ? bottom->findDeep("SetPanel") : nullptr;
     ui::bindTap(bottom ? bottom->findDeep("SetBtn") : nullptr,
                 [this](ge::Widget* w, ge::TouchPhase p) { onTouchOpen(w, p); });

@@ -18,7 +18,6 @@ std::vector<Prop_Info> DoubleVideoUI::dailyRewardOf(int dayIndex) {
 void DoubleVideoUI::build() {
     setLocalZ(kZOrder);
     loadLayout(kLayout, FixUp::panelAware, true);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     m_exitBtn = find("ExitBtn");
     ui::setVisible(m_exitBtn, false);

@@ -58,7 +58,7 @@ void GetPropsUI::build(int kind) {
     m_kind = kind;
     randomProps();
     SceneManager::adjustLayoutPostion1(m_layout);
-    ui::centreLayout(m_layout);
+    SceneManager::fitToScreen(m_layout);
     if (ge::Element* box = find("box")) {
         const ge::Extent s = box->size();
         m_boxWorld = box->toWorld({s.w / 2, s.h / 2});

@@ -15,7 +15,6 @@ void OnLineUI::build() {
     setName("OnLineUI");
     loadLayout(kLayout, FixUp::panelAware, true);
     if (m_forbid) m_forbid->set_black(200);
-    ui::centreLayout(m_layout);
     DataManager* data = DataManager::getInstance();
     data->setShow_Win(true);
     m_showWinHeld = true;

@@ -15,7 +15,6 @@ void SignUI::build(int day) {
     m_day = day;
     setName("SignUI");
     loadLayout(kLayout, FixUp::panelAware, true);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     DataManager::getInstance()->setShow_Win(true);
     m_showWinHeld = true;

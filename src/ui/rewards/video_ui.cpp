@@ -12,7 +12,6 @@ void VideoUI::onEnter() {
     if (m_built) return;
     m_built = true;
     loadLayout(kLayout, FixUp::panelAware, true);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     bindButton("ExitBtn", [this](ge::Widget*) { onIn(); });
     DataManager::customAnimationPlay4(this, bindButton("WatchBtn", [this](ge::Widget* w) {

@@ -41,7 +41,6 @@ void MagicExplain::build(int potion) {
     DataManager::getInstance()->checkBrew();
     setScale(ge::App::get().visibleSize().h / 1280.0f);
     loadLayout(layoutFor(kLayout, kLayoutMin), FixUp::panelAware, false);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
 
     const Look& look = kLooks[potion];

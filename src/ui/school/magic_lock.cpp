@@ -13,7 +13,6 @@ MagicLock* MagicLock::create() {
 void MagicLock::build() {
     setScale(ge::App::get().visibleSize().h / 1280.0f);
     loadLayout(layoutFor(kLayout, kLayoutMin), FixUp::panelAware, true);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     DataManager::getInstance()->setShow_Win(true);
     m_showWinHeld = true;

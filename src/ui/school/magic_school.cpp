@@ -30,7 +30,6 @@ void MagicSchool::build() {
     data->checkBrew();
     setScale(ge::App::get().visibleSize().h / 1280.0f);
     loadLayout(layoutFor(kLayout, kLayoutMin), FixUp::panelAware, true);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     data->setShow_Win(true);
     m_showWinHeld = true;

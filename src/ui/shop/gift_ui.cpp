@@ -21,7 +21,6 @@ void GiftUI::build(int type) {
     } else {
         loadLayout(layoutFor("UI/GoldGiftUI.json", "UI/GoldGiftUI_Min.json"), FixUp::panelAware, true);
     }
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     ge::Element* info = find("InfoPanel");
     ui::bindTap(info ? info->findDeep("ExitBtn") : nullptr,

@@ -20,7 +20,6 @@ HeartUI* HeartUI::CreateLife(bool) {
 void HeartUI::build() {
     setName(kName);
     loadLayout(layoutFor(kLayout, kLayoutMin), FixUp::panelAware, true);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     ge::Element* centre = find("CenterPanel");
     m_scroll = centre ? centre->findDeep("HeartScrollView") : nullptr;

@@ -20,7 +20,6 @@ ShopUI* ShopUI::createBuy(bool) {
 void ShopUI::build() {
     setName(kName);
     loadLayout(layoutFor(kLayout, kLayoutMin), FixUp::panelAware, true);
-    ui::centreLayout(m_layout);
     ui::dimBelow(this, m_forbid);
     m_scroll = find("GoldScrollView");
     bindButton("ExitBtn", [this](ge::Widget*) { onIn(); });
