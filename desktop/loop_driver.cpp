@@ -65,7 +65,8 @@ const char* LoopDriver::screenName(Screen s) {
         case Screen::win: return "the win screen";
         case Screen::lose: return "the lose screen";
         case Screen::revive: return "the revive offer";
-        case Screen::window: return "a window";
+        case Screen::window:
+            return "a window";
     }
     return "?";
 }
@@ -160,7 +161,9 @@ void LoopDriver::act(Screen s, ge::Element* target) {
             break;
         }
         case Screen::map: onMap(target); break;
-        case Screen::window: onWindow(target); break;
+        case Screen::window:
+            onWindow(target);
+            break;
         case Screen::dialog: onDialog(target); break;
         case Screen::win: {
             auto* win = static_cast<GameWinUI*>(target);
@@ -204,7 +207,8 @@ void LoopDriver::onMap(ge::Element* target) {
     if (!heartsReady()) {
         // With gold for a heart, the hearts window sells one.
         if (buyingHearts_ && tapReady()) {
-            ge::Element* add = map->layoutRoot() ? map->layoutRoot()->findDeep("LifeAddBtn") : nullptr;
+            ge::Element* add =
+                map->layoutRoot() ? map->layoutRoot()->findDeep("LifeAddBtn") : nullptr;
             if (pressable(add)) tap(static_cast<ge::Widget*>(add));
         }
         return;

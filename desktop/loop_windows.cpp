@@ -43,8 +43,9 @@ bool counts(const ge::Element* e) {
 ge::Element* topmostChild(const ge::Element* e) {
     std::vector<ge::Element*> children;
     for (const auto& c : e->children()) children.push_back(c.get());
-    std::stable_sort(children.begin(), children.end(),
-                     [](const ge::Element* a, const ge::Element* b) { return a->localZ() < b->localZ(); });
+    std::stable_sort(
+        children.begin(), children.end(),
+        [](const ge::Element* a, const ge::Element* b) { return a->localZ() < b->localZ(); });
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (counts(*it)) return *it;
     return nullptr;
@@ -70,7 +71,9 @@ ge::Element* LoopDriver::windowOver(const ge::Element* screen) {
     return screen ? topmostChild(screen) : nullptr;
 }
 
-bool LoopDriver::canBuyHeart() const { return bestHeartOffer(DataManager::getInstance()->getGold()) >= 0; }
+bool LoopDriver::canBuyHeart() const {
+    return bestHeartOffer(DataManager::getInstance()->getGold()) >= 0;
+}
 
 // The online reward is taken as soon as it is due, also when its window did not pop up
 // by itself (it pops up once per step).
@@ -102,7 +105,8 @@ void LoopDriver::onWindow(ge::Element* target) {
         }
     } else if (auto* hearts = dynamic_cast<HeartUI*>(window)) {
         const int offer = data->getLife() <= 0 ? bestHeartOffer(data->getGold()) : -1;
-        if (ge::Widget* buy = offer >= 0 ? hearts->offerButton(offer) : nullptr; pressableWidget(buy)) {
+        if (ge::Widget* buy = offer >= 0 ? hearts->offerButton(offer) : nullptr;
+            pressableWidget(buy)) {
             tap(buy);
             return;
         }

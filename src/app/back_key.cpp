@@ -17,12 +17,14 @@ void collect(ge::Element* e, std::vector<ge::Shared<PopupWindow>>& windows, bool
     if (!e->isVisible()) return;
     // A curtain closing towards another screen (it carries a target) ends this one; a
     // curtain that is only opening over the new screen does not count.
-    if (auto* curtain = dynamic_cast<CloudLoadUI*>(e); curtain && curtain->sceneId() != 0) switching = true;
+    if (auto* curtain = dynamic_cast<CloudLoadUI*>(e); curtain && curtain->sceneId() != 0)
+        switching = true;
     if (auto* w = dynamic_cast<PopupWindow*>(e)) windows.emplace_back(w);
     std::vector<ge::Element*> children;
     for (const auto& c : e->children()) children.push_back(c.get());
-    std::stable_sort(children.begin(), children.end(),
-                     [](const ge::Element* a, const ge::Element* b) { return a->localZ() < b->localZ(); });
+    std::stable_sort(
+        children.begin(), children.end(),
+        [](const ge::Element* a, const ge::Element* b) { return a->localZ() < b->localZ(); });
     for (ge::Element* c : children) collect(c, windows, switching);
 }
 

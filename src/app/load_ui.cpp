@@ -37,7 +37,8 @@ LoadUI::LoadUI() {
 
     auto* keys = ge::KeyHook::create();
     keys->onReleased = [](ge::KeyCode code) {
-        if (code == ge::KeyCode::back && !back_key::toWindows()) PlatformManager::GetInstance()->ExitGame();
+        if (code == ge::KeyCode::back && !back_key::toWindows())
+            PlatformManager::GetInstance()->ExitGame();
     };
     addKeyHook(keys);
 

@@ -109,7 +109,7 @@ void GameUI::tutorialCheck() {}         // filled in with the tutorial
 void GameUI::openPauseUI() {            // one pause window at a time
     if (!childByName(PauseUI::kName)) addChild(PauseUI::create(), PauseUI::kZOrder);
 }
-void GameUI::openOnlineUI() {           // the online reward window in its in-game form
+void GameUI::openOnlineUI() {  // the online reward window in its in-game form
     OnLineUI* window = OnLineUI::create();
     window->setGame();
     addChild(window, OnLineUI::kZOrder);

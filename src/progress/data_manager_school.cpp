@@ -67,34 +67,50 @@ int DataManager::potionPrice(int potion) {
 
 int DataManager::getPotionStock(int potion) {
     switch (potion) {
-        case 0: return getMagic1();
-        case 1: return getMagic2();
-        case 2: return getMagic3();
-        default: return 0;
+        case 0:
+            return getMagic1();
+        case 1:
+            return getMagic2();
+        case 2:
+            return getMagic3();
+        default:
+            return 0;
     }
 }
 
 int DataManager::getPotionBubbles(int potion) {
     switch (potion) {
-        case 0: return getRedNum();
-        case 1: return getYellowNum();
-        case 2: return getBlueNum();
-        default: return 0;
+        case 0:
+            return getRedNum();
+        case 1:
+            return getYellowNum();
+        case 2:
+            return getBlueNum();
+        default:
+            return 0;
     }
 }
 
 void DataManager::addPotionStock(int potion, int n) {
     switch (potion) {
-        case 0: setMagic1(saturatingAdd(getMagic1(), n)); break;
-        case 1: setMagic2(saturatingAdd(getMagic2(), n)); break;
-        case 2: setMagic3(saturatingAdd(getMagic3(), n)); break;
-        default: break;
+        case 0:
+            setMagic1(saturatingAdd(getMagic1(), n));
+            break;
+        case 1:
+            setMagic2(saturatingAdd(getMagic2(), n));
+            break;
+        case 2:
+            setMagic3(saturatingAdd(getMagic3(), n));
+            break;
+        default:
+            break;
     }
 }
 
 void DataManager::creditSchoolBubbles(int red, int yellow, int blue) {
     if (red < 0 || yellow < 0 || blue < 0) {
-        GE_WARN("DataManager: creditSchoolBubbles(%d, %d, %d) refused: negative amount", red, yellow, blue);
+        GE_WARN("DataManager: creditSchoolBubbles(%d, %d, %d) refused: negative amount", red,
+                yellow, blue);
         return;
     }
     setRedNum(saturatingAdd(getRedNum(), red));
@@ -106,7 +122,9 @@ void DataManager::creditSchoolBubbles(int red, int yellow, int blue) {
 // Brewing
 // --------------------------------------------------------------------------------------
 
-bool DataManager::isBrewing() { return getMagicState() == kBrewing; }
+bool DataManager::isBrewing() {
+    return getMagicState() == kBrewing;
+}
 
 long DataManager::brewEndTime() {
     return getStartMagic() + potionBrewSeconds(getItemMagic());
@@ -155,9 +173,15 @@ DataManager::BrewStart DataManager::startBrew(int potion) {
     setMagicState(kBrewing);
     setItemMagic(potion);
     switch (potion) {
-        case 0: setRedNum(getRedNum() - p->need); break;
-        case 1: setYellowNum(getYellowNum() - p->need); break;
-        default: setBlueNum(getBlueNum() - p->need); break;
+        case 0:
+            setRedNum(getRedNum() - p->need);
+            break;
+        case 1:
+            setYellowNum(getYellowNum() - p->need);
+            break;
+        default:
+            setBlueNum(getBlueNum() - p->need);
+            break;
     }
     return BrewStart::started;
 }

@@ -4,8 +4,8 @@
 #include "audio/audio_manager.h"
 #include "engine/app/app.h"
 #include "engine/rig/rig_library.h"
-#include "progress/data_manager.h"
 #include "platform/platform_manager.h"
+#include "progress/data_manager.h"
 #include "ui/map_ui.h"
 #include "ui/rewards/video_ui.h"
 #include "ui/shop/heart_ui.h"
@@ -182,11 +182,14 @@ void LevelStartDialog::propAction(int k) {
         // changed. The answer is dropped when the dialog closes.
         const int offered = data->GetPreGameItemIndex();
         ge::Weak<LevelStartDialog> self(this);
-        PlatformManager::GetInstance()->showVideo(kItemVideoPlacement, [self, offered](int, int result) {
-            if (LevelStartDialog* d = self.get()) d->onPreGameVideoResult(result, offered);
-        });
+        PlatformManager::GetInstance()->showVideo(kItemVideoPlacement,
+                                                  [self, offered](int, int result) {
+                                                      if (LevelStartDialog* d = self.get())
+                                                          d->onPreGameVideoResult(result, offered);
+                                                  });
     } else if (!data->enoughGold(m_price[i])) {
-        if (ge::Element* host = parent()) host->addChild(ShopUI::createBuy(false), ui::zAbove(this, kShopZ));
+        if (ge::Element* host = parent())
+            host->addChild(ShopUI::createBuy(false), ui::zAbove(this, kShopZ));
     } else {
         data->useGold(m_price[i]);
         m_toggled[i] = m_ticked[i] = m_paid[i] = true;
@@ -294,7 +297,8 @@ void LevelStartDialog::start() {
     if (data->getLife() <= 0) {
         // No heart: the hearts window opens on the map and the level does not start.
         if (ge::Element* host = parent()) {
-            if (!host->childByName(HeartUI::kName)) host->addChild(HeartUI::CreateLife(false), ui::zAbove(this, 0));
+            if (!host->childByName(HeartUI::kName))
+                host->addChild(HeartUI::CreateLife(false), ui::zAbove(this, 0));
         }
         return;
     }

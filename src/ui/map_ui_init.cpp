@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app_manager.h"
+#include "app/back_key.h"
 #include "app/cloud_load_ui.h"
 #include "app/load_pipeline.h"
 #include "app/load_ui.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/text_widgets.h"
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
-#include "app/back_key.h"
 #include "ui/dialogs/laud_ui.h"
 #include "ui/dialogs/set_ui.h"
 #include "ui/map_ui.h"
@@ -201,13 +201,16 @@ void MapUI::MapUIInit() {
     auto* curtain = CloudLoadUI::create();
     addChild(curtain, CloudLoadUI::kZOrder, CloudLoadUI::kTag);
     curtain->delayOnIn(0.2f);
-    scheduleOnce("MapUI.popups", [this](float) {
-        if (DataManager::getInstance()->isCanDailyReward()) {
-            onLogin();
-        } else if (ui::canShowLaud()) {
-            onRate();
-        }
-    }, 0.5f);
+    scheduleOnce(
+        "MapUI.popups",
+        [this](float) {
+            if (DataManager::getInstance()->isCanDailyReward()) {
+                onLogin();
+            } else if (ui::canShowLaud()) {
+                onRate();
+            }
+        },
+        0.5f);
 }
 
 void MapUI::findWidgets() {
@@ -517,7 +520,9 @@ void MapUI::bindSideButton(const std::string& name, int style, void (MapUI::*act
 
 // The windows these buttons open, added to the map.
 
-void MapUI::onGoldGift() { addChild(GiftUI::createGift(GiftUI::kGoldGift), GiftUI::kZOrder); }
+void MapUI::onGoldGift() {
+    addChild(GiftUI::createGift(GiftUI::kGoldGift), GiftUI::kZOrder);
+}
 
 void MapUI::onPropGift() { showPropGift(); }
 
@@ -560,6 +565,10 @@ void MapUI::onRate() {
     addChild(LaudUI::create(), LaudUI::kTag, LaudUI::kTag);
 }
 
-void MapUI::onLifeAdd() { addChild(HeartUI::CreateLife(true)); }
+void MapUI::onLifeAdd() {
+    addChild(HeartUI::CreateLife(true));
+}
 
-void MapUI::showPropGift() { addChild(GiftUI::createGift(GiftUI::kPropGift), GiftUI::kZOrder); }
+void MapUI::showPropGift() {
+    addChild(GiftUI::createGift(GiftUI::kPropGift), GiftUI::kZOrder);
+}

@@ -70,7 +70,8 @@ void MapUI::updateLife(float dt) {
     } else {
         ui::setVisible(m_onlineTime, false);
         ui::setVisible(m_onlineTip, true);
-        if (data->checkOnlinePopup() && !childByName("OnLineUI")) addChild(OnLineUI::create(), OnLineUI::kZOrder);
+        if (data->checkOnlinePopup() && !childByName("OnLineUI"))
+            addChild(OnLineUI::create(), OnLineUI::kZOrder);
     }
 
     // 4. The video offers.

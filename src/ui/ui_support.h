@@ -52,12 +52,17 @@ inline void setVisible(ge::Element* e, bool on) {
 // asks for a rating.
 
 /// PlatformManager::canShowVideo(): a rewarded video is loaded.
-inline bool canShowVideo() { return PlatformManager::GetInstance()->getIsVideo(); }
+inline bool canShowVideo() {
+    return PlatformManager::GetInstance()->getIsVideo();
+}
 /// PlatformManager::canHeartVideo(): a rewarded video for a free heart.
-inline bool canHeartVideo() { return PlatformManager::GetInstance()->getIsVideo(); }
+inline bool canHeartVideo() {
+    return PlatformManager::GetInstance()->getIsVideo();
+}
 /// PlatformManager::canPreGameItemVideo(): the pre-level item video offer is available.
 inline bool canPreGameItemVideo() {
-    return PlatformManager::GetInstance()->getIsVideo() && DataManager::getInstance()->canCountDownPreGameItem();
+    return PlatformManager::GetInstance()->getIsVideo() &&
+           DataManager::getInstance()->canCountDownPreGameItem();
 }
 /// PlatformManager::canTipPreGameItem(): the item hint is due.
 inline bool canTipPreGameItem() { return false; }
@@ -66,7 +71,9 @@ inline void setPreGameItemTipNum(int) {}
 /// PlatformManager::canShowLaud(): the rating prompt is due.
 inline bool canShowLaud() { return false; }
 /// PlatformManager::getIsPropGift(): the booster gift window is due.
-inline bool getIsPropGift() { return PlatformManager::GetInstance()->getIsPropGiftWanted(); }
+inline bool getIsPropGift() {
+    return PlatformManager::GetInstance()->getIsPropGiftWanted();
+}
 /// PlatformManager::laud(callback): opens the rating page; the callback hears 2 when
 /// the player rated, 1 otherwise. Without the bridge the page cannot open: the answer
 /// is 1, on the next tick.

@@ -102,7 +102,8 @@ void UnlockMagicLevelUI::onTouchMagicInfoBtn(ge::Widget* sender, ge::TouchPhase 
             if (k < 0 || k >= kPotions) return;
             DataManager* data = DataManager::getInstance();
             if (stockOf(k) < 1 && data->getMagicState() == 1) k = data->getItemMagic();
-            if (ge::Element* host = parent()) host->addChild(MagicExplain::CreateExplain(k), ui::zAbove(this, 0));
+            if (ge::Element* host = parent())
+                host->addChild(MagicExplain::CreateExplain(k), ui::zAbove(this, 0));
         },
         true);
 }

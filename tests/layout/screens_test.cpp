@@ -58,15 +58,15 @@
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
+#include "ui/dialogs/laud_ui.h"
+#include "ui/dialogs/pause_ui.h"
+#include "ui/dialogs/set_ui.h"
 #include "ui/game_over_ui.h"
 #include "ui/game_revive_ui.h"
 #include "ui/game_win_ui.h"
 #include "ui/level_start_dialog.h"
 #include "ui/lock_magic_level_ui.h"
 #include "ui/map_ui.h"
-#include "ui/dialogs/laud_ui.h"
-#include "ui/dialogs/pause_ui.h"
-#include "ui/dialogs/set_ui.h"
 #include "ui/rewards/double_video_ui.h"
 #include "ui/rewards/get_props_ui.h"
 #include "ui/rewards/online_ui.h"
@@ -277,7 +277,11 @@ const std::vector<Screen>& screens() {
              f.harness->seconds(1.0);
          },
          {}},
-        {"RatingPrompt", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(LaudUI::create()); }, LaudUI::kTag); }, {}},
+        {"RatingPrompt",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(LaudUI::create()); }, LaudUI::kTag);
+         },
+         {}},
         {"SettingsOpen",
          [](ScreenFit& f) {
              MapUI* map = f.openMap();
@@ -316,7 +320,8 @@ const std::vector<Screen>& screens() {
         {"RewardNotice",
          [](ScreenFit& f) {
              f.openMap();
-             PlatformManager::GetInstance()->showPropInfoUI({{0, 2}, {1, 2}, {2, 2}, {3, 1}, {6, 5000}});
+             PlatformManager::GetInstance()->showPropInfoUI(
+                 {{0, 2}, {1, 2}, {2, 2}, {3, 1}, {6, 5000}});
              f.harness->seconds(0.5);
          },
          {}},
@@ -328,7 +333,11 @@ const std::vector<Screen>& screens() {
              f.harness->seconds(1.0);
          },
          {}},
-        {"VideoOffer", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(VideoUI::create()); }, VideoUI::kZOrder); }, {}},
+        {"VideoOffer",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(VideoUI::create()); }, VideoUI::kZOrder);
+         },
+         {}},
         {"DoubleReward",
          [](ScreenFit& f) {
              f.onMap(
@@ -340,13 +349,47 @@ const std::vector<Screen>& screens() {
                  DoubleVideoUI::kZOrder);
          },
          {}},
-        {"Shop", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(ShopUI::createBuy(false)); }); }, {}},
-        {"Hearts", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(HeartUI::CreateLife(true)); }); }, {}},
-        {"GoldGift", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(GiftUI::createGift(GiftUI::kGoldGift)); }, GiftUI::kZOrder); }, {}},
-        {"BoosterGift", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(GiftUI::createGift(GiftUI::kPropGift)); }, GiftUI::kZOrder); }, {}},
-        {"SignIn", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(SignUI::createReward(7)); }); }, {}},
-        {"OnlineRewards", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(OnLineUI::create()); }, OnLineUI::kZOrder); }, {}},
-        {"OnlineRewardPopup", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(GetPropsUI::CreateProps(3, 1)); }, GetPropsUI::kZOrder); }, {}},
+        {"Shop",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(ShopUI::createBuy(false)); });
+         },
+         {}},
+        {"Hearts",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(HeartUI::CreateLife(true)); });
+         },
+         {}},
+        {"GoldGift",
+         [](ScreenFit& f) {
+             f.onMap(
+                 [] { return static_cast<ge::Element*>(GiftUI::createGift(GiftUI::kGoldGift)); },
+                 GiftUI::kZOrder);
+         },
+         {}},
+        {"BoosterGift",
+         [](ScreenFit& f) {
+             f.onMap(
+                 [] { return static_cast<ge::Element*>(GiftUI::createGift(GiftUI::kPropGift)); },
+                 GiftUI::kZOrder);
+         },
+         {}},
+        {"SignIn",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(SignUI::createReward(7)); });
+         },
+         {}},
+        {"OnlineRewards",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(OnLineUI::create()); },
+                     OnLineUI::kZOrder);
+         },
+         {}},
+        {"OnlineRewardPopup",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(GetPropsUI::CreateProps(3, 1)); },
+                     GetPropsUI::kZOrder);
+         },
+         {}},
         {"MagicSchool",
          [](ScreenFit& f) {
              f.schoolOpen();
@@ -359,7 +402,11 @@ const std::vector<Screen>& screens() {
              f.onMap([] { return static_cast<ge::Element*>(MagicExplain::CreateExplain(0)); });
          },
          {}},
-        {"SchoolLocked", [](ScreenFit& f) { f.onMap([] { return static_cast<ge::Element*>(MagicLock::create()); }); }, {}},
+        {"SchoolLocked",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(MagicLock::create()); });
+         },
+         {}},
     };
     return kScreens;
 }

@@ -21,7 +21,8 @@ TEST_F(Dialogs, ExitDialogOpensOnceSavesAndActsOnlyOnceItHasAppeared) {
     auto* dialog = dynamic_cast<ExitGameUI*>(stage->childByTag(ExitGameUI::kTag));
     ASSERT_NE(dialog, nullptr);
     int dialogs = 0;
-    for (const auto& c : stage->children()) dialogs += dynamic_cast<ExitGameUI*>(c.get()) != nullptr;
+    for (const auto& c : stage->children())
+        dialogs += dynamic_cast<ExitGameUI*>(c.get()) != nullptr;
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(dialog->localZ(), ExitGameUI::kTag);
 
@@ -109,14 +110,14 @@ TEST_F(Dialogs, AnUntouchablePanelIgnoresEveryButton) {
     EXPECT_TRUE(panel->isOpen());
 }
 
-
 TEST_F(Dialogs, PauseStopsEverythingOfTheStageAndResumesItWhereItStood) {
     openReadyMap();
     ge::Stage* stage = ge::App::get().runningStage();
     auto* level = ge::Layer::create();
     stage->addChild(level);
     int ticks = 0;
-    level->schedule("count", [&ticks](float) { ++ticks; }, 0);
+    level->schedule(
+        "count", [&ticks](float) { ++ticks; }, 0);
     auto* mover = ge::Element::create();
     level->addChild(mover);
     mover->runAction(ge::moveBy(10.0, {1000, 0}));
@@ -144,7 +145,8 @@ TEST_F(Dialogs, PauseLeftByAnyWayGivesThePauseBack) {
     auto* level = ge::Layer::create();
     ge::App::get().runningStage()->addChild(level);
     int ticks = 0;
-    level->schedule("count", [&ticks](float) { ++ticks; }, 0);
+    level->schedule(
+        "count", [&ticks](float) { ++ticks; }, 0);
     auto* pause = PauseUI::create();
     level->addChild(pause, PauseUI::kZOrder);
     harness->seconds(0.5);

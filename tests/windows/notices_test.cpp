@@ -25,12 +25,15 @@ TEST_F(Notices, TheRewardNoticeCentresUpToFiveRecordsAndFadesAway) {
         EXPECT_TRUE(slot->isVisible());
         EXPECT_FLOAT_EQ(slot->x(), xs[i]);
     }
-    EXPECT_EQ(dynamic_cast<ge::ImageWidget*>(panel->findDeep("Prop_1"))->pictureName(), "UI/PropIcons/golds.png");
-    EXPECT_EQ(dynamic_cast<ge::DigitText*>(panel->findDeep("Prop_1")->findDeep("num"))->text(), "200");
+    EXPECT_EQ(dynamic_cast<ge::ImageWidget*>(panel->findDeep("Prop_1"))->pictureName(),
+              "UI/PropIcons/golds.png");
+    EXPECT_EQ(dynamic_cast<ge::DigitText*>(panel->findDeep("Prop_1")->findDeep("num"))->text(),
+              "200");
     EXPECT_FALSE(panel->findDeep("Prop_3")->isVisible());
 
     // A second notice reuses the first; more than five records show five.
-    PlatformManager::GetInstance()->showPropInfoUI({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}});
+    PlatformManager::GetInstance()->showPropInfoUI(
+        {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}});
     EXPECT_EQ(onStage<PropInfoUI>(), notice);
     EXPECT_TRUE(panel->findDeep("Prop_4")->isVisible());
     EXPECT_FLOAT_EQ(panel->findDeep("Prop_0")->x(), 282 - 42 * 5);
@@ -54,7 +57,8 @@ TEST_F(Notices, ThePurchaseMessageWaitsThenShowsItsKindAndCloses) {
     host->ShowMsgUI(2, true, 1.0f);
     EXPECT_EQ(PayMessageUI::current(), nullptr);  // forgotten: the next call opens anew
     EXPECT_EQ(window->kindShown(), 2);
-    EXPECT_EQ(dynamic_cast<ge::ImageWidget*>(widget(window, "info"))->pictureName(), "UI/ExtraUI/payInfo(2).png");
+    EXPECT_EQ(dynamic_cast<ge::ImageWidget*>(widget(window, "info"))->pictureName(),
+              "UI/ExtraUI/payInfo(2).png");
     harness->seconds(0.9);
     EXPECT_NE(onStage<PayMessageUI>(), nullptr);
     harness->seconds(0.5);

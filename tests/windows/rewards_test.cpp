@@ -15,7 +15,7 @@
 namespace {
 
 class Rewards : public WindowsFixture {
-public:
+  public:
     /// Today's sign-in open again (the fixture takes it).
     void signInOpen(int day) {
         data->setDailyDay(day);
@@ -26,7 +26,9 @@ public:
     }
 };
 
-PlatformManager* host() { return PlatformManager::GetInstance(); }
+PlatformManager* host() {
+    return PlatformManager::GetInstance();
+}
 
 TEST_F(Rewards, TheMapOpensTodaysSignInWhichGrantsTheDayAtOnce) {
     signInOpen(3);
@@ -82,7 +84,8 @@ TEST_F(Rewards, TheSeventhDayDoubledByAVideoGivesTwoOfEach) {
     EXPECT_EQ(dialog->videoState(), DoubleVideoUI::kReady);
     // Three rewards, centred: x = 55 - 55 * 3 + 110 i.
     ge::Element* panel = widget(dialog, "RewardPanel");
-    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(panel->findDeep("PropReward_" + std::to_string(i))->x(), -110.0f + 110 * i);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(panel->findDeep("PropReward_" + std::to_string(i))->x(), -110.0f + 110 * i);
     tapName(dialog, "VideoBtn");
     host()->VideoCallback(2);
     for (int t : {3, 4, 5}) EXPECT_EQ(data->getItem(t), 2) << "type " << t;
@@ -189,7 +192,8 @@ TEST_F(Rewards, LaterStepsGiveThreeBoostersCentredOnTheBox) {
                 EXPECT_FLOAT_EQ(slot->x() - middle, 84.0f * j - 42.0f * (c.shown - 1));
             }
         }
-        for (int type : popup->granted()) EXPECT_NE(type, 3) << "five extra bubbles are never given";
+        for (int type : popup->granted())
+            EXPECT_NE(type, 3) << "five extra bubbles are never given";
         ge::App::get().reset();
     }
 }

@@ -13,7 +13,7 @@
 namespace {
 
 class School : public WindowsFixture {
-public:
+  public:
     void SetUp() override {
         WindowsFixture::SetUp();
         data->setLockMagic(false);

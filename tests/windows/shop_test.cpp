@@ -11,7 +11,9 @@ namespace {
 
 using Shop = WindowsFixture;
 
-PlatformManager* host() { return PlatformManager::GetInstance(); }
+PlatformManager* host() {
+    return PlatformManager::GetInstance();
+}
 
 TEST_F(Shop, HeartOffersSpendTheirGoldOrOpenTheShop) {
     struct Case {
@@ -22,7 +24,8 @@ TEST_F(Shop, HeartOffersSpendTheirGoldOrOpenTheShop) {
         int heartsAfter;
         int goldAfter;
     };
-    for (Case c : {Case{1, 2400, 3, false, 3, 2400}, Case{1, 2500, 3, true, 8, 0}, Case{0, 500, 0, true, 1, 0},
+    for (Case c : {Case{1, 2400, 3, false, 3, 2400}, Case{1, 2500, 3, true, 8, 0},
+                   Case{0, 500, 0, true, 1, 0},
                    Case{2, 5000, 9, true, 19, 0} /* not capped by the maximum */}) {
         SCOPED_TRACE(testing::Message() << "offer " << c.offer << " with " << c.gold << " gold");
         data->setGold(c.gold);
@@ -32,7 +35,8 @@ TEST_F(Shop, HeartOffersSpendTheirGoldOrOpenTheShop) {
         tap(window->offerButton(c.offer));
         EXPECT_EQ(data->getLife(), c.heartsAfter);
         EXPECT_EQ(data->getGold(), c.goldAfter);
-        EXPECT_EQ(childOf<HeartUI>(map) == nullptr, c.bought) << "a purchase closes the window at once";
+        EXPECT_EQ(childOf<HeartUI>(map) == nullptr, c.bought)
+            << "a purchase closes the window at once";
         EXPECT_EQ(childOf<ShopUI>(map) != nullptr, !c.bought) << "too little gold opens the shop";
         if (c.bought) {
             EXPECT_EQ(map->hearts(), c.heartsAfter);
@@ -108,7 +112,8 @@ TEST_F(Shop, AfterAPurchaseTheShopClosesUnlessTheMapOpenedIt) {
         int result;
         bool stays;
     };
-    for (Case c : {Case{true, 1, false}, Case{true, 2, false}, Case{false, 1, true}, Case{false, 2, true}}) {
+    for (Case c :
+         {Case{true, 1, false}, Case{true, 2, false}, Case{false, 1, true}, Case{false, 2, true}}) {
         SCOPED_TRACE(testing::Message() << "flag " << c.closeAfter << " result " << c.result);
         MapUI* map = openReadyMap();
         ShopUI* shop = ShopUI::createBuy(false);

@@ -8,7 +8,7 @@
 #include "ui/ui_fixture.h"
 
 class WindowsFixture : public UiFixture {
-public:
+  public:
     /// The last child of `parent` that is a T (null when none).
     template <class T>
     static T* childOf(const ge::Element* parent) {

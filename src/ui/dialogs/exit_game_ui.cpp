@@ -35,10 +35,13 @@ void ExitGameUI::build() {
     ui::bindTap(quit, [this](ge::Widget* w, ge::TouchPhase p) { onTouchQuitBtn(w, p); });
     ui::bindTap(keep, [this](ge::Widget* w, ge::TouchPhase p) { onResumeGame(w, p); });
     ge::Weak<ge::Widget> q(quit), k(keep);
-    scheduleOnce("ExitGameUI.wobble", [this, q, k](float) {
-        DataManager::customAnimationPlay4(this, q.get());
-        DataManager::customAnimationPlay4(this, k.get());
-    }, 0.0f);
+    scheduleOnce(
+        "ExitGameUI.wobble",
+        [this, q, k](float) {
+            DataManager::customAnimationPlay4(this, q.get());
+            DataManager::customAnimationPlay4(this, k.get());
+        },
+        0.0f);
     onOut();
 }
 

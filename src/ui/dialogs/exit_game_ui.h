@@ -6,7 +6,7 @@
 #include "app/popup_window.h"
 
 class ExitGameUI : public PopupWindow {
-public:
+  public:
     static constexpr int kTag = 101010;
     static constexpr const char* kLayout = "UI/ExitGameUI.json";
     static constexpr const char* kLayoutMin = "UI/ExitGameUI_Min.json";
@@ -22,7 +22,7 @@ public:
     /// The back key keeps the game, as "KeepBtn" does.
     bool onBackKey() override;
 
-private:
+  private:
     void build();
     bool m_built = false;
 };

@@ -3,7 +3,9 @@
 #include "progress/data_manager.h"
 #include "ui/ui_support.h"
 
-LaudUI* LaudUI::create() { return ge::make<LaudUI>(); }
+LaudUI* LaudUI::create() {
+    return ge::make<LaudUI>();
+}
 
 void LaudUI::onEnter() {
     PopupWindow::onEnter();

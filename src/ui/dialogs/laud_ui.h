@@ -6,7 +6,7 @@
 #include "app/popup_window.h"
 
 class LaudUI : public PopupWindow {
-public:
+  public:
     static constexpr int kTag = 10;
     static constexpr const char* kLayout = "UI/RateUI.json";
     static constexpr const char* kLayoutMin = "UI/RateUI_Min.json";
@@ -22,7 +22,7 @@ public:
     /// The back key acts as "ExitBtn".
     bool onBackKey() override;
 
-private:
+  private:
     void closeUnrated();
     bool m_built = false;
 };

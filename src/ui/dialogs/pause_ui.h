@@ -10,7 +10,7 @@
 #include "engine/app/app.h"
 
 class PauseUI : public PopupWindow {
-public:
+  public:
     static constexpr int kZOrder = 130;
     static constexpr const char* kLayout = "UI/PauseUI.json";
     static constexpr const char* kName = "PauseUI";
@@ -29,7 +29,7 @@ public:
     /// The stage is paused by this window.
     bool holdsPause() const { return m_holding; }
 
-private:
+  private:
     void build();
     void resumeGame();
 

@@ -24,7 +24,9 @@ void PayMessageUI::build() {
     }
 }
 
-PayMessageUI* PayMessageUI::current() { return g_current.get(); }
+PayMessageUI* PayMessageUI::current() {
+    return g_current.get();
+}
 
 void PayMessageUI::show(int kind, bool finish, float delay) {
     PayMessageUI* window = g_current.get();
@@ -50,7 +52,8 @@ void PayMessageUI::updateInfo(int kind, bool finish, float delay) {
         info->setVisible(true);
         ui::setVisible(find("load"), false);
     }
-    scheduleOnce("PayMessageUI.close", [this](float) { onIn(); }, delay > 0 ? delay : 0.0f);
+    scheduleOnce(
+        "PayMessageUI.close", [this](float) { onIn(); }, delay > 0 ? delay : 0.0f);
 }
 
 void PayMessageUI::onExit() {

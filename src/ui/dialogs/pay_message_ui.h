@@ -7,7 +7,7 @@
 #include "app/popup_window.h"
 
 class PayMessageUI : public PopupWindow {
-public:
+  public:
     static constexpr int kTag = 101012;
     static constexpr const char* kLayout = "UI/PayMessageUI.json";
     /// Seconds per turn of the spinner.
@@ -29,7 +29,7 @@ public:
     /// A purchase in progress cannot be cancelled: the key is swallowed.
     bool onBackKey() override { return true; }
 
-private:
+  private:
     void build();
     int m_kind = 0;
 };

@@ -13,8 +13,9 @@ PropInfoUI* PropInfoUI::create() {
 
 const char* PropInfoUI::iconOf(int type) {
     static const char* const kIcons[] = {
-        "UI/PropIcons/gameProp(0).png",  "UI/PropIcons/gameProp(1).png",  "UI/PropIcons/gameProp(2).png",
-        "UI/PropIcons/levelProp(0).png", "UI/PropIcons/levelProp(1).png", "UI/PropIcons/levelProp(2).png",
+        "UI/PropIcons/gameProp(0).png",  "UI/PropIcons/gameProp(1).png",
+        "UI/PropIcons/gameProp(2).png",  "UI/PropIcons/levelProp(0).png",
+        "UI/PropIcons/levelProp(1).png", "UI/PropIcons/levelProp(2).png",
         "UI/PropIcons/golds.png",
     };
     if (type < 0 || type > 6) return "";
@@ -47,9 +48,11 @@ void PropInfoUI::updateInfo(const std::vector<Prop_Info>& props) {
             slot->setVisible(false);
             continue;
         }
-        slot->setPosition(282.0f - 42.0f * static_cast<float>(n) + 84.0f * static_cast<float>(i), 45.0f);
+        slot->setPosition(282.0f - 42.0f * static_cast<float>(n) + 84.0f * static_cast<float>(i),
+                          45.0f);
         slot->setVisible(true);
         ui::setPicture(slot, icon);
-        ui::setLabel(slot->findDeep("num"), ui::format("%d", props[static_cast<std::size_t>(i)].count));
+        ui::setLabel(slot->findDeep("num"),
+                     ui::format("%d", props[static_cast<std::size_t>(i)].count));
     }
 }

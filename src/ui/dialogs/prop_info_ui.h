@@ -10,7 +10,7 @@
 #include "platform/platform_manager.h"
 
 class PropInfoUI : public PopupWindow {
-public:
+  public:
     static constexpr int kTag = 101011;
     static constexpr int kSlots = 5;
     static constexpr const char* kLayout = "UI/PropInfoUI.json";

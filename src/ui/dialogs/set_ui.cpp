@@ -127,9 +127,13 @@ void SetUI::toggleSwitch(ge::Widget* sender, ge::TouchPhase phase, bool music) {
     }
 }
 
-void SetUI::onTouchMusicBtn(ge::Widget* sender, ge::TouchPhase phase) { toggleSwitch(sender, phase, true); }
+void SetUI::onTouchMusicBtn(ge::Widget* sender, ge::TouchPhase phase) {
+    toggleSwitch(sender, phase, true);
+}
 
-void SetUI::onTouchSoundBtn(ge::Widget* sender, ge::TouchPhase phase) { toggleSwitch(sender, phase, false); }
+void SetUI::onTouchSoundBtn(ge::Widget* sender, ge::TouchPhase phase) {
+    toggleSwitch(sender, phase, false);
+}
 
 void SetUI::onTouchExitBtn(ge::Widget*, ge::TouchPhase phase) {
     if (!m_touchable) return;

@@ -13,7 +13,7 @@
 #include "app/popup_window.h"
 
 class SetUI : public PopupWindow {
-public:
+  public:
     static constexpr const char* kLayout = "UI/SetUI.json";
     static constexpr const char* kName = "SetUI";
     /// Opacity of the cover while the panel is out.
@@ -46,7 +46,7 @@ public:
     /// The back key folds an open panel in; a folded panel lets the key pass.
     bool onBackKey() override;
 
-private:
+  private:
     void build();
     void stopAnimations();
     void toggleSwitch(ge::Widget* sender, ge::TouchPhase phase, bool music);

@@ -47,7 +47,8 @@ void DoubleVideoUI::build() {
             if (DoubleVideoUI* dialog = self.get()) dialog->onLoadResult(result);
         });
     }
-    schedule("DoubleVideoUI.video", [this](float dt) { updateVideo(dt); }, 0.1f);
+    schedule(
+        "DoubleVideoUI.video", [this](float dt) { updateVideo(dt); }, 0.1f);
     updateVideo(0);
     onOut();
 }

@@ -14,7 +14,7 @@
 #include "platform/platform_manager.h"
 
 class DoubleVideoUI : public PopupWindow {
-public:
+  public:
     static constexpr int kZOrder = 155;
     static constexpr const char* kLayout = "UI/DoubleRewardUI.json";
     static constexpr int kPlacement = 16;
@@ -47,7 +47,7 @@ public:
     /// The back key acts as the exit button once it shows.
     bool onBackKey() override;
 
-private:
+  private:
     void build();
     void onLoadResult(int result);
 

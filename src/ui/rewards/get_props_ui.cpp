@@ -23,12 +23,18 @@ constexpr Candidate kCandidates[] = {
 constexpr int kCandidateCount = 6;
 
 // lrand48 gives 31 random bits.
-double drand() { return static_cast<double>(lrand48()) / 2147483648.0; }
+double drand() {
+    return static_cast<double>(lrand48()) / 2147483648.0;
+}
 }  // namespace
 
-int GetPropsUI::candidateType(int c) { return c >= 0 && c < kCandidateCount ? kCandidates[c].type : -1; }
+int GetPropsUI::candidateType(int c) {
+    return c >= 0 && c < kCandidateCount ? kCandidates[c].type : -1;
+}
 
-const char* GetPropsUI::candidateIcon(int c) { return c >= 0 && c < kCandidateCount ? kCandidates[c].icon : ""; }
+const char* GetPropsUI::candidateIcon(int c) {
+    return c >= 0 && c < kCandidateCount ? kCandidates[c].icon : "";
+}
 
 std::vector<int> GetPropsUI::candidateOrder(int n, double (*random01)()) {
     std::vector<int> order;
@@ -69,7 +75,8 @@ void GetPropsUI::build(int kind) {
 void GetPropsUI::randomProps() {
     ge::Element* centre = find("CenterPanel");
     ge::Element* panel = centre ? centre->findDeep("RewardPanel") : nullptr;
-    if (ge::Element* box = centre ? centre->findDeep("box") : nullptr) ui::setPicture(box, kBoxPicture);
+    if (ge::Element* box = centre ? centre->findDeep("box") : nullptr)
+        ui::setPicture(box, kBoxPicture);
     const int shown = m_kind == 3 || m_kind == 4 ? 3 : 1;
     const int n = std::min(m_kind + 1, kCandidateCount);
     const std::vector<int> order = candidateOrder(n < 0 ? 0 : n, &drand);
@@ -77,7 +84,8 @@ void GetPropsUI::randomProps() {
     for (int j = 0; panel && j < kSlots; ++j) {
         ge::Element* slot = panel->findDeep(ui::format("Prop_%d", j));
         if (!slot) continue;
-        slot->setPosition(84.0f * static_cast<float>(j) + 42.0f * static_cast<float>(1 - shown), 10.0f);
+        slot->setPosition(84.0f * static_cast<float>(j) + 42.0f * static_cast<float>(1 - shown),
+                          10.0f);
         const bool on = j < shown && j < static_cast<int>(order.size());
         slot->setVisible(on);
         if (!on) continue;
@@ -96,5 +104,6 @@ void GetPropsUI::onOutCallback() {
         sparks->setPosition(toLocal(m_boxWorld));
         addChild(sparks, 10);
     }
-    scheduleOnce("GetPropsUI.close", [this](float) { onIn(); }, kShowSeconds);
+    scheduleOnce(
+        "GetPropsUI.close", [this](float) { onIn(); }, kShowSeconds);
 }

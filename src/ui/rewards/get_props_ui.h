@@ -15,7 +15,7 @@
 #include "app/popup_window.h"
 
 class GetPropsUI : public PopupWindow {
-public:
+  public:
     static constexpr int kZOrder = 155;
     static constexpr int kSlots = 5;
     static constexpr int kSound = 46;
@@ -40,7 +40,7 @@ public:
 
     void onOutCallback() override;
 
-private:
+  private:
     void build(int kind);
     void randomProps();
 

@@ -36,7 +36,9 @@ void OnLineUI::build() {
     onOut();
 }
 
-ge::Element* OnLineUI::row(int i) const { return find(ui::format("OnlineReward_%d", i)); }
+ge::Element* OnLineUI::row(int i) const {
+    return find(ui::format("OnlineReward_%d", i));
+}
 
 ge::Widget* OnLineUI::getButton(int i) const {
     ge::Element* r = row(i);
@@ -59,7 +61,8 @@ void OnLineUI::updateOnlineProp(int i) {
         if (m_timeLabel && m_timeLabel->parent() == r->parent()) {
             m_timeLabel->setPosition(r->x() - 80, r->y() - 30);
         } else if (m_timeLabel && m_timeLabel->parent()) {
-            const ge::Pt2 at = m_timeLabel->parent()->toLocal(r->parent()->toWorld({r->x() - 80, r->y() - 30}));
+            const ge::Pt2 at =
+                m_timeLabel->parent()->toLocal(r->parent()->toWorld({r->x() - 80, r->y() - 30}));
             m_timeLabel->setPosition(at);
         }
         button->setBright(due);
@@ -123,7 +126,8 @@ void OnLineUI::GetProps() {
     DataManager* data = DataManager::getInstance();
     const int step = data->takeOnlineReward();
     if (step < 0) return;  // not due (or nothing left): nothing is given
-    if (ge::Element* host = parent()) host->addChild(GetPropsUI::CreateProps(step, 1), GetPropsUI::kZOrder);
+    if (ge::Element* host = parent())
+        host->addChild(GetPropsUI::CreateProps(step, 1), GetPropsUI::kZOrder);
     m_step = data->GetRewardItem();
     updateOnlineProps();
     removeFromParent();

@@ -14,7 +14,7 @@
 #include "app/popup_window.h"
 
 class OnLineUI : public PopupWindow {
-public:
+  public:
     static constexpr int kZOrder = 155;
     static constexpr int kRows = 4;
     static constexpr const char* kLayout = "UI/OnLineUI.json";
@@ -40,7 +40,7 @@ public:
     void onExit() override;
     void update(float dt) override;
 
-private:
+  private:
     void build();
     ge::Element* row(int i) const;
     void wobble(ge::Element* button);

@@ -43,7 +43,9 @@ void SignUI::onOutCallback() {
     UpdateDailySign();
 }
 
-void SignUI::GetProps(int day) { DataManager::getInstance()->takeDailyReward(day); }
+void SignUI::GetProps(int day) {
+    DataManager::getInstance()->takeDailyReward(day);
+}
 
 void SignUI::releaseShowWin() {
     if (!m_showWinHeld) return;

@@ -7,7 +7,7 @@
 #include "app/popup_window.h"
 
 class SignUI : public PopupWindow {
-public:
+  public:
     static constexpr int kZOrder = 0;
     static constexpr int kDays = 7;
     static constexpr const char* kLayout = "UI/SignUI.json";
@@ -25,7 +25,7 @@ public:
     void onOutCallback() override;
     void onExit() override;
 
-private:
+  private:
     void build(int day);
     void releaseShowWin();
 

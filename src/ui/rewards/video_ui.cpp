@@ -5,7 +5,9 @@
 #include "progress/data_manager.h"
 #include "ui/ui_support.h"
 
-VideoUI* VideoUI::create() { return ge::make<VideoUI>(); }
+VideoUI* VideoUI::create() {
+    return ge::make<VideoUI>();
+}
 
 void VideoUI::onEnter() {
     PopupWindow::onEnter();
@@ -15,8 +17,8 @@ void VideoUI::onEnter() {
     ui::dimBelow(this, m_forbid);
     bindButton("ExitBtn", [this](ge::Widget*) { onIn(); });
     DataManager::customAnimationPlay4(this, bindButton("WatchBtn", [this](ge::Widget* w) {
-        onTouchWatchBtn(w, ge::TouchPhase::ended);
-    }));
+                                          onTouchWatchBtn(w, ge::TouchPhase::ended);
+                                      }));
     onOut();
 }
 

@@ -6,7 +6,7 @@
 #include "app/popup_window.h"
 
 class VideoUI : public PopupWindow {
-public:
+  public:
     static constexpr int kTag = 1000;
     static constexpr int kZOrder = 1000;
     static constexpr const char* kLayout = "UI/VideoUI.json";
@@ -23,6 +23,6 @@ public:
 
     void onEnter() override;
 
-private:
+  private:
     bool m_built = false;
 };

@@ -55,25 +55,34 @@ void MagicExplain::build(int potion) {
     if (time) {
         ui::setPicture(time->findDeep("nedBuble"), look.bubble);
         ui::setLabel(time->findDeep("needNum"), look.need);
-        ui::setLabel(time->findDeep("num"), ui::format("%d", DataManager::getInstance()->getPotionBubbles(potion)));
+        ui::setLabel(time->findDeep("num"),
+                     ui::format("%d", DataManager::getInstance()->getPotionBubbles(potion)));
     }
-    bindButton("produceBtn", [this](ge::Widget* w) { onTouchProduceBtn(w, ge::TouchPhase::ended); });
-    bindButton("SpeedUpBtn", [this](ge::Widget* w) { onTouchSpeedUpBtn(w, ge::TouchPhase::ended); });
+    bindButton("produceBtn",
+               [this](ge::Widget* w) { onTouchProduceBtn(w, ge::TouchPhase::ended); });
+    bindButton("SpeedUpBtn",
+               [this](ge::Widget* w) { onTouchSpeedUpBtn(w, ge::TouchPhase::ended); });
     ge::Element* centre = find("CenterPanel");
-    ui::bindTap(centre ? centre->findDeep("ExitBtn") : nullptr, [this](ge::Widget* w, ge::TouchPhase p) {
-        handleButton(this, w, p, [this](ge::Widget*) { onIn(); });
-    });
+    ui::bindTap(centre ? centre->findDeep("ExitBtn") : nullptr,
+                [this](ge::Widget* w, ge::TouchPhase p) {
+                    handleButton(this, w, p, [this](ge::Widget*) { onIn(); });
+                });
     updateMagic(0);
 }
 
-ge::Widget* MagicExplain::produceButton() const { return dynamic_cast<ge::Widget*>(find("produceBtn")); }
+ge::Widget* MagicExplain::produceButton() const {
+    return dynamic_cast<ge::Widget*>(find("produceBtn"));
+}
 
-ge::Widget* MagicExplain::speedUpButton() const { return dynamic_cast<ge::Widget*>(find("SpeedUpBtn")); }
+ge::Widget* MagicExplain::speedUpButton() const {
+    return dynamic_cast<ge::Widget*>(find("SpeedUpBtn"));
+}
 
 void MagicExplain::onEnter() {
     PopupWindow::onEnter();
     if (m_closing) return;
-    schedule(kRefreshKey, [this](float dt) { updateMagic(dt); }, 0.1f);
+    schedule(
+        kRefreshKey, [this](float dt) { updateMagic(dt); }, 0.1f);
     onOut();
 }
 
@@ -93,13 +102,16 @@ void MagicExplain::updateMagic(float) {
     ge::Widget* speed = speedUpButton();
     if (data->isBrewing() && data->getItemMagic() == m_potion) {
         ui::setVisible(making, true);
-        if (making) ui::setLabel(making->findDeep("price"), ui::format("%d", DataManager::potionPrice(m_potion)));
+        if (making)
+            ui::setLabel(making->findDeep("price"),
+                         ui::format("%d", DataManager::potionPrice(m_potion)));
         if (produce) produce->setEnabled(false);
         if (speed) speed->setEnabled(true);
         ui::setVisible(time, false);
         const long left = data->brewSecondsLeft();
         if (making) {
-            ui::setLabel(making->findDeep("magicTimeFnt"), ui::hoursClock(static_cast<float>(left)));
+            ui::setLabel(making->findDeep("magicTimeFnt"),
+                         ui::hoursClock(static_cast<float>(left)));
             if (auto* bar = dynamic_cast<ge::ProgressBar*>(making->findDeep("ProgressBar"))) {
                 const float total = static_cast<float>(DataManager::potionBrewSeconds(m_potion));
                 bar->setPercent((total - static_cast<float>(left)) / total * 100);
@@ -109,14 +121,16 @@ void MagicExplain::updateMagic(float) {
         ui::setVisible(making, false);
         if (produce) {
             produce->setEnabled(true);
-            ui::setPicture(produce, data->getPotionStock(m_potion) >= 1 ? kInStockPicture : kBrewPicture);
+            ui::setPicture(produce,
+                           data->getPotionStock(m_potion) >= 1 ? kInStockPicture : kBrewPicture);
         }
         if (speed) speed->setEnabled(false);
         ui::setVisible(time, true);
     }
     if (m_bought) {
         if (ge::Element* host = parent()) {
-            if (auto* dialog = dynamic_cast<UnlockMagicLevelUI*>(host->childByName(UnlockMagicLevelUI::kNodeName))) {
+            if (auto* dialog = dynamic_cast<UnlockMagicLevelUI*>(
+                    host->childByName(UnlockMagicLevelUI::kNodeName))) {
                 dialog->updateMagicInfo(m_potion, true);
             }
         }
@@ -128,7 +142,8 @@ void MagicExplain::onTouchProduceBtn(ge::Widget*, ge::TouchPhase phase) {
     if (phase != ge::TouchPhase::ended || !m_ready || m_closing) return;
     produce();
     if (ge::Element* time = find("TimePanel")) {
-        ui::setLabel(time->findDeep("num"), ui::format("%d", DataManager::getInstance()->getPotionBubbles(m_potion)));
+        ui::setLabel(time->findDeep("num"),
+                     ui::format("%d", DataManager::getInstance()->getPotionBubbles(m_potion)));
     }
 }
 
@@ -149,7 +164,8 @@ void MagicExplain::produce() {
             if (data->getItemMagic() == m_potion) {
                 addSpeed();
             } else {
-                if (ge::Element* host = parent()) host->addChild(CreateExplain(data->getItemMagic()), localZ());
+                if (ge::Element* host = parent())
+                    host->addChild(CreateExplain(data->getItemMagic()), localZ());
                 onIn();
             }
         } else {
@@ -188,7 +204,8 @@ void MagicExplain::addSpeed() {
     data->checkBrew();  // a brew already over is credited, not paid for
     if (!data->isBrewing() || data->getItemMagic() != m_potion) return;
     if (!data->enoughGold(DataManager::potionPrice(m_potion))) {
-        if (ge::Element* host = parent()) host->addChild(ShopUI::createBuy(false), ui::zAbove(this, kShopZ));
+        if (ge::Element* host = parent())
+            host->addChild(ShopUI::createBuy(false), ui::zAbove(this, kShopZ));
         return;
     }
     if (data->hurryBrew() == DataManager::Hurry::done) m_bought = true;

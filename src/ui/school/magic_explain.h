@@ -7,7 +7,7 @@
 #include "app/popup_window.h"
 
 class MagicExplain : public PopupWindow {
-public:
+  public:
     static constexpr const char* kName = "MagicExplain";
     static constexpr const char* kLayout = "UI/MagicSchoolMake.json";
     static constexpr const char* kLayoutMin = "UI/MagicSchoolMake_Min.json";
@@ -34,7 +34,7 @@ public:
     void onEnter() override;
     void onIn() override;
 
-private:
+  private:
     void build(int potion);
     void produce();
     void goLevel();

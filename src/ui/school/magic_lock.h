@@ -5,7 +5,7 @@
 #include "app/popup_window.h"
 
 class MagicLock : public PopupWindow {
-public:
+  public:
     static constexpr const char* kLayout = "UI/LockedMagicSchool.json";
     static constexpr const char* kLayoutMin = "UI/LockedMagicSchool_Min.json";
 
@@ -14,7 +14,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void build();
     bool m_showWinHeld = false;
 };

@@ -76,7 +76,9 @@ ge::Widget* MagicSchool::infoButton(int potion) const {
     return row ? dynamic_cast<ge::Widget*>(row->findDeep("Info")) : nullptr;
 }
 
-MapUI* MagicSchool::map() const { return dynamic_cast<MapUI*>(parent()); }
+MapUI* MagicSchool::map() const {
+    return dynamic_cast<MapUI*>(parent());
+}
 
 void MagicSchool::readBrew() {
     DataManager* data = DataManager::getInstance();
@@ -91,11 +93,16 @@ void MagicSchool::onEnter() {
         DataManager::getInstance()->setShow_Win(true);
         m_showWinHeld = true;
     }
-    schedule(kRefreshKey, [this](float dt) { updateMagic(dt); }, kRefreshSeconds);
-    scheduleOnce("MagicSchool.wobble", [this](float) {
-        for (int k = 0; k < kPotions; ++k) DataManager::customAnimationPlay4(this, makeButton(k));
-        DataManager::customAnimationPlay4(this, m_fastBtn);
-    }, kWobbleDelay);
+    schedule(
+        kRefreshKey, [this](float dt) { updateMagic(dt); }, kRefreshSeconds);
+    scheduleOnce(
+        "MagicSchool.wobble",
+        [this](float) {
+            for (int k = 0; k < kPotions; ++k)
+                DataManager::customAnimationPlay4(this, makeButton(k));
+            DataManager::customAnimationPlay4(this, m_fastBtn);
+        },
+        kWobbleDelay);
     onOut();
 }
 
@@ -158,7 +165,8 @@ void MagicSchool::updateMagic(float) {
         const long left = data->brewSecondsLeft();
         ui::setLabel(m_making ? m_making->findDeep("magicTimeFnt") : nullptr,
                      ui::hoursClock(static_cast<float>(left)));
-        if (auto* bar = dynamic_cast<ge::ProgressBar*>(m_making ? m_making->findDeep("ProgressBar") : nullptr)) {
+        if (auto* bar = dynamic_cast<ge::ProgressBar*>(m_making ? m_making->findDeep("ProgressBar")
+                                                                : nullptr)) {
             const float total = m_brewTime > 0 ? m_brewTime : 1;
             bar->setPercent((total - static_cast<float>(left)) / total * 100);
         }
@@ -267,7 +275,8 @@ void MagicSchool::fastAction() {
         return;
     }
     if (!data->enoughGold(DataManager::potionPrice(data->getItemMagic()))) {
-        if (ge::Element* host = parent()) host->addChild(ShopUI::createBuy(false), ui::zAbove(this, kShopZ));
+        if (ge::Element* host = parent())
+            host->addChild(ShopUI::createBuy(false), ui::zAbove(this, kShopZ));
         return;
     }
     data->hurryBrew();

@@ -20,7 +20,7 @@
 class MapUI;
 
 class MagicSchool : public PopupWindow {
-public:
+  public:
     static constexpr const char* kName = "MAGIC_SCHOOL_NAME";
     static constexpr const char* kLayout = "UI/MagicSchool.json";
     static constexpr const char* kLayoutMin = "UI/MagicSchool_Min.json";
@@ -55,7 +55,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void build();
     ge::Element* item(int potion) const;
     void makeAction(int potion);

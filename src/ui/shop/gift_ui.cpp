@@ -17,9 +17,11 @@ void GiftUI::build(int type) {
     setName(kName);
     if (type == kPropGift) {
         PlatformManager::GetInstance()->setIsPropGift(false);  // the map's request is used
-        loadLayout(layoutFor("UI/PropGiftUI.json", "UI/PropGiftUI_Min.json"), FixUp::panelAware, true);
+        loadLayout(layoutFor("UI/PropGiftUI.json", "UI/PropGiftUI_Min.json"), FixUp::panelAware,
+                   true);
     } else {
-        loadLayout(layoutFor("UI/GoldGiftUI.json", "UI/GoldGiftUI_Min.json"), FixUp::panelAware, true);
+        loadLayout(layoutFor("UI/GoldGiftUI.json", "UI/GoldGiftUI_Min.json"), FixUp::panelAware,
+                   true);
     }
     ui::dimBelow(this, m_forbid);
     ge::Element* info = find("InfoPanel");

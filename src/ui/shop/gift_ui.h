@@ -8,7 +8,7 @@
 #include "app/popup_window.h"
 
 class GiftUI : public PopupWindow {
-public:
+  public:
     static constexpr int kGoldGift = 4;
     static constexpr int kPropGift = 6;
     static constexpr int kZOrder = 20;
@@ -28,7 +28,7 @@ public:
     void onExit() override;
     bool onBackKey() override;
 
-private:
+  private:
     void build(int type);
     void showStartDialogs(bool visible);
 

@@ -28,7 +28,8 @@ void HeartUI::build() {
         ge::Element* button = item && i < kVideoTag ? item->findDeep("buy") : item;
         if (!button) continue;
         button->setTag(i);
-        auto* w = ui::bindTap(button, [this](ge::Widget* s, ge::TouchPhase p) { onTouchBuy(s, p); });
+        auto* w =
+            ui::bindTap(button, [this](ge::Widget* s, ge::TouchPhase p) { onTouchBuy(s, p); });
         if (i == kVideoTag) m_videoBtn = w;
     }
     updateVideoItem();
@@ -42,11 +43,14 @@ ge::Widget* HeartUI::offerButton(int tag) const {
     return dynamic_cast<ge::Widget*>(item && tag < kVideoTag ? item->findDeep("buy") : item);
 }
 
-MapUI* HeartUI::map() const { return dynamic_cast<MapUI*>(parent()); }
+MapUI* HeartUI::map() const {
+    return dynamic_cast<MapUI*>(parent());
+}
 
 void HeartUI::onEnter() {
     PopupWindow::onEnter();
-    schedule(kUpdateKey, [this](float) { updateVideoItem(); }, 0.02f);
+    schedule(
+        kUpdateKey, [this](float) { updateVideoItem(); }, 0.02f);
     onOut();
 }
 

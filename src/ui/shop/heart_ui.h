@@ -9,7 +9,7 @@
 class MapUI;
 
 class HeartUI : public PopupWindow {
-public:
+  public:
     static constexpr int kOffers = 4;
     static constexpr int kVideoTag = 3;
     static constexpr int kVideoPlacement = 4;
@@ -32,7 +32,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void build();
     MapUI* map() const;
 

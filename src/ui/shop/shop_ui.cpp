@@ -34,7 +34,8 @@ void ShopUI::initGoldItems() {
         ge::Element* button = item && i < kVideoTag ? item->findDeep("buy") : item;
         if (!button) continue;
         button->setTag(i);
-        auto* w = ui::bindTap(button, [this](ge::Widget* s, ge::TouchPhase p) { onTouchBuy(s, p); });
+        auto* w =
+            ui::bindTap(button, [this](ge::Widget* s, ge::TouchPhase p) { onTouchBuy(s, p); });
         if (i == kVideoTag) m_videoBtn = w;
         DataManager::customAnimationPlay4(this, w);
     }
@@ -49,7 +50,8 @@ ge::Widget* ShopUI::offerButton(int tag) const {
 
 void ShopUI::onEnter() {
     PopupWindow::onEnter();
-    schedule(kUpdateKey, [this](float) { updateVideoItem(); }, 0.5f);
+    schedule(
+        kUpdateKey, [this](float) { updateVideoItem(); }, 0.5f);
     onOut();
 }
 

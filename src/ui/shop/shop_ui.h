@@ -7,7 +7,7 @@
 #include "app/popup_window.h"
 
 class ShopUI : public PopupWindow {
-public:
+  public:
     static constexpr int kOffers = 5;
     static constexpr int kVideoTag = 4;
     static constexpr int kVideoPlacement = 2;
@@ -36,7 +36,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void build();
     void initGoldItems();
     void buy(int tag);
