@@ -21,6 +21,8 @@
 #include "engine/input/input.h"
 #include "engine/sound/sound_port.h"
 #include "engine/store/key_store.h"
+#include "platform/platform_manager.h"
+#include "desktop_host.h"
 #include "level_start.h"
 #include "loop_driver.h"
 #include "options.h"
@@ -48,6 +50,7 @@ const Options* g_options = nullptr;
 std::unique_ptr<ShotDriver> g_shots;
 std::unique_ptr<LevelWatch> g_watch;
 std::unique_ptr<LoopDriver> g_loop;  // --bot without --level: the whole loop
+std::unique_ptr<DesktopHost> g_host;  // the host side: answers by --host-answers
 
 /// What the program shows: the game, started as the platform starts it (the
 /// application object fixes the screen class and runs the loading screen, or the level
@@ -61,6 +64,7 @@ bool startScene() {
     }
     if (o.level < 0 && o.levelFile.empty()) {
         AppManager::getInstance()->onCreate();
+        g_host->start();
         if (o.bot) {
             LoopDriver::Config config;
             config.levels = o.levels;
@@ -72,6 +76,7 @@ bool startScene() {
     }
     std::string error;
     AppManager::getInstance()->onCreate([&o, &error] { return makeLevelStage(o, error); });
+    g_host->start();
     if (!error.empty()) {
         std::fprintf(stderr, "hexbrew: %s\n", error.c_str());
         return false;
@@ -347,6 +352,8 @@ int main(int argc, char** argv) {
     // Every level screen seeds the generator when it is built: with --seed it takes the
     // given seed, so a whole run can be replayed; without, the time as usual.
     if (o.seed) GameUI::setRandomSeed(*o.seed);
+    g_host = std::make_unique<DesktopHost>(o.hostAnswers);
+    PlatformManager::setHost(g_host.get());
     ge::KeyStore::installShared(ge::KeyStore::open(o.save.empty() ? ge::KeyStore::defaultPath() : o.save));
     if (o.simClock) ge::WallClock::followTicks(*o.simClock);
 
@@ -393,6 +400,8 @@ int main(int argc, char** argv) {
     app.shutdown();
 #endif
     AppManager::deleteInstance();
+    PlatformManager::setHost(nullptr);
+    g_host.reset();
     g_watch.reset();
     g_loop.reset();
     ge::KeyStore::installShared(nullptr);

@@ -63,6 +63,8 @@ const char* usageText() {
            "  --check-levels DIR  check the level files of DIR and the level index beside them,\n"
            "                      print every problem as FILE:LINE: message, and exit\n"
            "                      (status 1 when an error was found)\n"
+           "  --host-answers HOW  how the stand-in host answers purchases, videos and shares:\n"
+           "                      succeed (default), fail, cancel or never\n"
            "  --help              show this text\n"
            "A frame is one 1/60 s tick of the game. Exit status: 0 done, 1 failed, 2 bad "
            "options.\n";
@@ -176,6 +178,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.trace = v;
+        } else if (a == "--host-answers") {
+            if (!value(v)) return false;
+            if (!parseHostAnswers(v, o.hostAnswers)) {
+                error = std::string("--host-answers needs succeed, fail, cancel or never, not \"") + v + "\"";
+                return false;
+            }
         } else if (a == "--script") {
             if (!value(v)) return false;
             if (!parseScript(v, o.script, error)) return false;

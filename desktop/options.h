@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host_answers.h"
 #include "script.h"
 
 struct Options {
@@ -28,6 +29,7 @@ struct Options {
     std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames
     std::optional<ge::Extent> frame;  // --frame WxH: the device screen in pixels (622 x 1280)
     std::string checkLevels;  // --check-levels DIR: check the level files of DIR and exit
+    HostAnswers hostAnswers = HostAnswers::succeed;  // --host-answers: the stand-in host's answers
 };
 
 /// Parses "WxH" (whole numbers of pixels, 1 to 16384 each). False on anything else.

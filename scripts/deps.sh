@@ -11,6 +11,7 @@ packages=(
     libsqlite3-dev nlohmann-json3-dev libbox2d-dev libpng-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
     libcairo2-dev sox
+    libfreetype-dev openjdk-17-jdk-headless
     xvfb xauth
 )
 

@@ -60,8 +60,8 @@ ge::Stage* GameUI::scene(int level, int itemChoice, bool addTen, bool lava, bool
     data->setGameStart(level, itemChoice, addTen, lava, butterfly);
     ge::Stage* stage = ge::Stage::create();
     stage->addChild(GameUI::create(), 0, kTag);
-    // The host bridge reports the level start and shows the banner here once
-    // PlatformManager offers StatisticsLevel and showBanner.
+    PlatformManager::GetInstance()->StatisticsLevel(0, level);
+    PlatformManager::GetInstance()->showBanner();
     return stage;
 }
 

@@ -10,6 +10,7 @@
 #include "game/modes/gear_rule.h"
 #include "game/modes/rescue_mode.h"
 #include "game/modes/wheel_mode.h"
+#include "platform/platform_manager.h"
 
 GameUI::~GameUI() {
     if (Bubble::host() == this) Bubble::setHost(nullptr);
@@ -48,7 +49,7 @@ GameUI::~GameUI() {
 }
 
 void GameUI::onExit() {
-    // The rewarded-video callback is released here once PlatformManager offers
-    // releaseVideoCallback.
+    // A video still playing (the in-game booster offer) has nobody to answer to.
+    PlatformManager::GetInstance()->releaseVideoCallback();
     ge::Layer::onExit();
 }

@@ -17,7 +17,7 @@ constexpr int kTapSound = 33;
 constexpr int kFirstItem = 3;  // slot k holds item k + 3
 constexpr int kLevelScene = 7;
 constexpr float kTipSeconds = 5.0f;
-constexpr int kItemVideoPlacement = 10;
+constexpr int kPreGameVideo = 10;  // video placement of the pre-level item offer
 constexpr int kShopZ = 10;
 
 std::string indexed(const char* stem, int k) { return std::string(stem) + std::to_string(k); }
@@ -178,15 +178,13 @@ void LevelStartDialog::propAction(int k) {
         m_toggled[i] = m_ticked[i] = true;
         showSlotPanels(k, true, false, false);
     } else if (ui::canPreGameItemVideo()) {
-        // The offered type is taken now: by the answer the offer may have ended or
-        // changed. The answer is dropped when the dialog closes.
+        // The offered type is taken now: by the time the video answers, the offer may
+        // have moved on or expired.
         const int offered = data->GetPreGameItemIndex();
-        ge::Weak<LevelStartDialog> self(this);
-        PlatformManager::GetInstance()->showVideo(kItemVideoPlacement,
-                                                  [self, offered](int, int result) {
-                                                      if (LevelStartDialog* d = self.get())
-                                                          d->onPreGameVideoResult(result, offered);
-                                                  });
+        PlatformManager::GetInstance()->showVideo(
+            kPreGameVideo, [self = ge::Weak<LevelStartDialog>(this), offered](int, int result) {
+                if (LevelStartDialog* dialog = self.get()) dialog->onPreGameVideoResult(result, offered);
+            });
     } else if (!data->enoughGold(m_price[i])) {
         if (ge::Element* host = parent())
             host->addChild(ShopUI::createBuy(false), ui::zAbove(this, kShopZ));
@@ -382,6 +380,7 @@ void LevelStartDialog::onIn() {
 }
 
 void LevelStartDialog::onInCallback() {
+    // A video still playing has nobody to answer to once the dialog is gone.
     PlatformManager::GetInstance()->releaseVideoCallback();
     if (ui::getIsPropGift()) {
         if (MapUI* map = mapAbove(this)) map->showPropGift();
@@ -410,7 +409,7 @@ void LevelStartDialog::tipItem(int type) {
     }
     m_hint->setVisible(true);
     scheduleOnce("LevelStart.tipEnd", [this](float dt) { tipEnd(dt); }, kTipSeconds);
-    ui::setPreGameItemTipNum(0);
+    PlatformManager::GetInstance()->setPreGameItemTipNum(0);
 }
 
 void LevelStartDialog::tipEnd(float) {

@@ -7,13 +7,11 @@
 
 #include "audio/audio_manager.h"
 #include "engine/app/app.h"
-#include "engine/core/main_queue.h"
 #include "engine/graph/element.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_widget.h"
 #include "engine/ui/text_widgets.h"
 #include "platform/platform_manager.h"
-#include "progress/data_manager.h"
 
 namespace ui {
 
@@ -46,45 +44,26 @@ inline void setVisible(ge::Element* e, bool on) {
 }
 
 // ---- host questions ---------------------------------------------------------------
-// The host bridge answers only part of these yet: a rewarded video counts as available
-// once the host reports one loaded; the item hint, the rating prompt and their counters
-// wait for the bridge, and until then the screens behave as on a device that never
-// asks for a rating.
+// The offers the map and the windows ask about, answered by the host bridge.
 
-/// PlatformManager::canShowVideo(): a rewarded video is loaded.
-inline bool canShowVideo() {
-    return PlatformManager::GetInstance()->getIsVideo();
-}
-/// PlatformManager::canHeartVideo(): a rewarded video for a free heart.
-inline bool canHeartVideo() {
-    return PlatformManager::GetInstance()->getIsVideo();
-}
-/// PlatformManager::canPreGameItemVideo(): the pre-level item video offer is available.
-inline bool canPreGameItemVideo() {
-    return PlatformManager::GetInstance()->getIsVideo() &&
-           DataManager::getInstance()->canCountDownPreGameItem();
-}
-/// PlatformManager::canTipPreGameItem(): the item hint is due.
-inline bool canTipPreGameItem() { return false; }
-/// PlatformManager::setPreGameItemTipNum(n).
-inline void setPreGameItemTipNum(int) {}
-/// PlatformManager::canShowLaud(): the rating prompt is due.
-inline bool canShowLaud() { return false; }
-/// PlatformManager::getIsPropGift(): the booster gift window is due.
-inline bool getIsPropGift() {
-    return PlatformManager::GetInstance()->getIsPropGiftWanted();
-}
-/// PlatformManager::laud(callback): opens the rating page; the callback hears 2 when
-/// the player rated, 1 otherwise. Without the bridge the page cannot open: the answer
-/// is 1, on the next tick.
-inline void laud(std::function<void(int)> callback) {
-    ge::MainQueue::get().post([callback = std::move(callback)] {
-        if (callback) callback(1);
-    });
-}
-/// PlatformManager::setLaudNum(n): the rating prompt's level-start count.
-inline void setLaudNum(int) {}
-/// PlatformManager::showGoldParticle(): the coin burst of the level screen.
+/// A rewarded video is loaded and enough levels were started since the last one.
+inline bool canShowVideo() { return PlatformManager::GetInstance()->canShowVideo(); }
+/// A rewarded video for the free heart of the hearts window.
+inline bool canHeartVideo() { return PlatformManager::GetInstance()->canHeartVideo(); }
+/// The pre-level item video offer is open.
+inline bool canPreGameItemVideo() { return PlatformManager::GetInstance()->canPreGameItemVideo(); }
+/// The item hint is due (a level was lost since it was last shown).
+inline bool canTipPreGameItem() { return PlatformManager::GetInstance()->canTipPreGameItem(); }
+inline void setPreGameItemTipNum(int n) { PlatformManager::GetInstance()->setPreGameItemTipNum(n); }
+/// The rating prompt is due.
+inline bool canShowLaud() { return PlatformManager::GetInstance()->canShowLaud(); }
+/// The booster gift window is due.
+inline bool getIsPropGift() { return PlatformManager::GetInstance()->getIsPropGift(); }
+/// Opens the rating page; the callback hears 2 when the player rated, 1 otherwise.
+inline void laud(std::function<void(int)> callback) { PlatformManager::GetInstance()->laud(std::move(callback)); }
+/// The rating prompt's level-start count.
+inline void setLaudNum(int n) { PlatformManager::GetInstance()->setLaudNum(n); }
+/// The coin burst of the level screen (the host draws none: nothing to do here).
 inline void showGoldParticle() {}
 
 // ---- window layout ------------------------------------------------------------------

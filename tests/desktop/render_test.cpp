@@ -3,7 +3,8 @@
 // they should and nothing where they should not. Every case runs on SDL's software
 // renderer, and again, when HEXBREW_ACCELERATED_TESTS is set, on an accelerated one
 // (the window's renderer, drawing into a texture that is read back; this needs a
-// display).
+// display). The same cases check the in-memory Cairo canvas of the shared library
+// (engine/raster), which must draw what the desktop draws.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "engine/graph/labels.h"
 #include "engine/graph/picture.h"
 #include "engine/graph/stage.h"
+#include "engine/raster/raster_canvas.h"
 #include "engine/render/draw_list.h"
 #include "engine/sdl/offscreen.h"
 #include "engine/testkit/harness.h"
@@ -130,7 +133,11 @@ private:
 class Canvas {
 public:
     virtual ~Canvas() = default;
-    virtual ge::SdlRenderer& renderer() = 0;
+    /// What the last draw did.
+    struct Stats {
+        int images = 0, texts = 0, groups = 0, skipped = 0;
+    };
+    virtual Stats stats() const = 0;
     virtual void drawFrame(const ge::Element* root) = 0;
     virtual void draw(const ge::DrawList& list) = 0;
     virtual Rgba8 pixel(int x, int y) const = 0;
@@ -148,11 +155,16 @@ public:
     static constexpr int kSize = 200;
 };
 
+template <class S>
+Canvas::Stats statsOf(const S& s) {
+    return {s.images, s.texts, s.groups, s.skipped};
+}
+
 class SoftwareCanvas : public Canvas {
 public:
     SoftwareCanvas() : canvas_(kSize, kSize) {}
     bool ok() const { return canvas_.ok(); }
-    ge::SdlRenderer& renderer() override { return *canvas_.renderer(); }
+    Stats stats() const override { return statsOf(const_cast<ge::OffscreenCanvas&>(canvas_).renderer()->lastStats()); }
     void drawFrame(const ge::Element* root) override { canvas_.drawFrame(root); }
     void draw(const ge::DrawList& list) override { canvas_.draw(list); }
     Rgba8 pixel(int x, int y) const override { return canvas_.pixel(x, y); }
@@ -200,7 +212,7 @@ public:
         if (window_) SDL_DestroyWindow(window_);
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    ge::SdlRenderer& renderer() override { return *renderer_; }
+    Stats stats() const override { return statsOf(renderer_->lastStats()); }
     void drawFrame(const ge::Element* root) override {
         renderer_->drawFrame(root);
         readBack();
@@ -231,9 +243,25 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-enum class Backend { software, accelerated };
+/// The shared library's canvas: Cairo, no SDL.
+class RasterCanvas : public Canvas {
+public:
+    RasterCanvas() : canvas_(kSize, kSize) {}
+    bool ok() const { return canvas_.ok(); }
+    Stats stats() const override { return statsOf(canvas_.lastStats()); }
+    void drawFrame(const ge::Element* root) override { canvas_.drawFrame(root); }
+    void draw(const ge::DrawList& list) override { canvas_.draw(list); }
+    Rgba8 pixel(int x, int y) const override { return canvas_.pixel(x, y); }
 
-void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::software ? "software" : "accelerated"); }
+private:
+    ge::RasterCanvas canvas_;
+};
+
+enum class Backend { software, accelerated, raster };
+
+void PrintTo(Backend b, std::ostream* os) {
+    *os << (b == Backend::software ? "software" : b == Backend::raster ? "raster" : "accelerated");
+}
 
 class DesktopRender : public ::testing::TestWithParam<Backend> {
 protected:
@@ -275,6 +303,10 @@ protected:
             auto soft = std::make_unique<SoftwareCanvas>();
             ASSERT_TRUE(soft->ok());
             canvas_ = std::move(soft);
+        } else if (GetParam() == Backend::raster) {
+            auto raster = std::make_unique<RasterCanvas>();
+            ASSERT_TRUE(raster->ok());
+            canvas_ = std::move(raster);
         } else {
             // Graphics drivers keep memory to the end of the process, so these run only
             // when asked for, with leak checks off (ctest's desktop.render.accelerated).
@@ -462,7 +494,7 @@ TEST_P(DesktopRender, TextIsDrawnInItsTintInsideItsBox) {
     label->setColour({255, 200, 0});
     stage_->addChild(label);
     drawStage();
-    EXPECT_EQ(canvas_->renderer().lastStats().texts, 1);
+    EXPECT_EQ(canvas_->stats().texts, 1);
     Rect box = label->worldBoundingBox();
     int inked = 0, outside = 0;
     for (int y = 0; y < 200; ++y) {
@@ -484,7 +516,7 @@ TEST_P(DesktopRender, UnknownFontFallsBackWithAWarning) {
     label->setPosition(100, 100);
     stage_->addChild(label);
     drawStage();
-    EXPECT_EQ(canvas_->renderer().lastStats().texts, 1);
+    EXPECT_EQ(canvas_->stats().texts, 1);
     bool warned = false;
     for (const std::string& w : harness_->warnings()) warned |= w.find("no-such-font.ttf") != std::string::npos;
     EXPECT_TRUE(warned);
@@ -572,7 +604,7 @@ TEST_P(DesktopRender, UnbalancedGroupsAreClosedOrIgnored) {
     list.push(begin);
     list.push(fill({0, 0, 200, 200}, {0, 0, 0, 255}));  // never closed
     canvas_->draw(list);
-    EXPECT_EQ(canvas_->renderer().lastStats().groups, 1);
+    EXPECT_EQ(canvas_->stats().groups, 1);
     EXPECT_TRUE(near(atWorld({100, 100}), {0, 200, 0, 255}));
     EXPECT_TRUE(near(atWorld({20, 20}), {0, 0, 0, 255}));
 }
@@ -590,8 +622,8 @@ TEST_P(DesktopRender, BrokenPicturesAndFramesDrawNothingAndWarn) {
     drawStage();
     drawStage();
     EXPECT_TRUE(near(atWorld({60, 100}), kBackground));
-    EXPECT_EQ(canvas_->renderer().lastStats().skipped, 1);
-    EXPECT_EQ(canvas_->renderer().lastStats().images, 1);
+    EXPECT_EQ(canvas_->stats().skipped, 1);
+    EXPECT_EQ(canvas_->stats().images, 1);
     int warnings = 0;
     for (const std::string& w : harness_->warnings()) warnings += w.find("broken.png") != std::string::npos;
     EXPECT_EQ(warnings, 1) << "warned once, not once a frame";
@@ -662,7 +694,7 @@ TEST_P(DesktopRender, RunawayTransformsDrawNothingAndBreakNothing) {
 }
 
 TEST_P(DesktopRender, ScreenshotIsAPngOfTheFrameSize) {
-    if (GetParam() != Backend::software) GTEST_SKIP() << "screenshots are drawn by the software renderer";
+    if (GetParam() != Backend::software) GTEST_SKIP() << "the program's screenshots are drawn by the software renderer";
     ge::App::get().setFrameSize({150, 240});
     ge::App::get().setDesignResolution({150, 240}, ge::FitPolicy::fixedHeight);
     ge::Picture* p = ge::Picture::fromFile("red.png");
@@ -693,9 +725,12 @@ TEST_P(DesktopRender, ScreenshotIsAPngOfTheFrameSize) {
 }
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::software ? "software" : "accelerated";
+    std::ostringstream name;
+    PrintTo(info.param, &name);
+    return name.str();
 }
 INSTANTIATE_TEST_SUITE_P(Software, DesktopRender, ::testing::Values(Backend::software), backendName);
 INSTANTIATE_TEST_SUITE_P(Accelerated, DesktopRender, ::testing::Values(Backend::accelerated), backendName);
+INSTANTIATE_TEST_SUITE_P(Raster, DesktopRender, ::testing::Values(Backend::raster), backendName);
 
 }  // namespace

@@ -181,6 +181,28 @@ TEST_F(GameUIResult, AnyReleasedKeyAsksToExit) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ExitGame()"), 1);
 }
 
+TEST_F(GameUIResult, ALevelStartIsReportedWithTheBannerAndLeavingDropsAPendingVideo) {
+    PlatformManager::deleteInstance();
+    writeLevel(30, "0,6,3,11,100,200,300,0,0", rowZero(9));
+    GameUI* ui = start(30);
+    ASSERT_NE(ui, nullptr);
+    PlatformManager* platform = PlatformManager::GetInstance();
+    const auto& calls = platform->calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "StatisticsLevel(0, 30)");
+    EXPECT_EQ(calls[1], "showBanner()");
+    EXPECT_TRUE(platform->canShowBanner());
+    EXPECT_EQ(platform->getVideoNum(), 4) << "the start counts for the video offers";
+
+    bool answered = false;
+    platform->showVideo(12, [&](int, int) { answered = true; });
+    ge::App::get().replaceStage(ge::Stage::create());
+    harness->tick();
+    EXPECT_FALSE(platform->hasVideoCallback());
+    platform->VideoCallback(2);
+    EXPECT_FALSE(answered) << "the level that asked is gone";
+}
+
 TEST_F(GameUIResult, TeardownReleasesEveryBubble) {
     writeLevel(30, "0,6,3,11,100,200,300,0,0", rowZero(9) + "57,3,1,0,,,,,\n63,4,1,0,,,,,\n");
     std::vector<ge::Weak<Bubble>> made;

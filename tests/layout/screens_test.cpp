@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/game_process.h"
 #include "app/app_manager.h"
 #include "app/cloud_load_ui.h"
 #include "app/load_pipeline.h"
@@ -84,7 +85,6 @@ namespace {
 
 /// Design units a box may pass the edge by (rounding, soft picture edges).
 constexpr float kTolerance = 1.5f;
-constexpr long kNow = 1700000000;
 
 struct Shape {
     const char* name;
@@ -105,73 +105,22 @@ struct Screen {
     std::vector<std::string> bleeding;
 };
 
-/// A fresh game process on a screen of one shape: the real asset pack, an in-memory
-/// store, the recording sound port, the fixed wall clock, and everything the loading
-/// screen loads already loaded.
+/// One case: a fresh game process on a screen of the case's shape.
 class ScreenFit : public ::testing::TestWithParam<std::tuple<Shape, std::size_t>> {
   public:
     void SetUp() override {
-        ge::RigLibrary::get().clear();
-        ge::FontLibrary::get().clear();
-        ge::ImageInfo::clearCache();
-        harness = std::make_unique<ge::Harness>(
-            std::vector<std::string>{HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
         const Shape& shape = std::get<0>(GetParam());
-        ge::App::get().setFrameSize({shape.width, shape.height});
-        AppManager::getInstance()->fitScreen();
-        ge::KeyStore::installShared(ge::KeyStore::inMemory());
-        ge::SoundPort::install(std::make_unique<ge::RecordingSound>());
-        ge::WallClock::setFixed(kNow);
-        PlatformManager::deleteInstance();
-        AudioManager::deleteInstance();
-        UDManager::createInstance();
-        DataManager::createInstance();
-        LevelHeaders::createInstance();
-        LoadPipeline::get().reset();
-        GameUI::setRandomSeed(7);
+        process = std::make_unique<GameProcess>(ge::Extent{shape.width, shape.height});
+        harness = process->harness.get();
     }
-    void TearDown() override {
-        ge::App::get().reset();
-        harness.reset();
-        LoadPipeline::get().reset();
-        GameUI::setRandomSeed(-1);
-        AppManager::getInstance()->appEnd();
-        AppManager::deleteInstance();
-        ge::SoundPort::install(nullptr);
-        ge::KeyStore::installShared(nullptr);
-        ge::WallClock::useReal();
-    }
+    void TearDown() override { process.reset(); }
 
-    // ---- what the cases build on ------------------------------------------------------
-    void loadEverything() { LoadPipeline::get().loadAllNow(); }
-    void run(ge::Stage* stage) {
-        ge::App::get().replaceStage(stage);
-        harness->tick();
-    }
-    ge::Stage* plainStage() {
-        run(ge::Stage::create());
-        return ge::App::get().runningStage();
-    }
-    /// The map, opened, ready and with its curtain gone.
-    MapUI* openMap() {
-        loadEverything();
-        run(MapUI::scene());
-        harness->seconds(1.5);
-        return dynamic_cast<MapUI*>(ge::App::get().runningStage()->childByTag(MapUI::kTag));
-    }
-    /// Level `level` as its start dialog starts it, played up to the first shot and until
-    /// the bats called at its start have reached their perches.
-    GameUI* openLevel(int level) {
-        loadEverything();
-        DataManager::getInstance()->Readm_propslist(level);
-        run(GameUI::scene(level, 0, false, false, false));
-        auto* ui = ge::App::get().runningStage()->childByTagAs<GameUI>(GameUI::kTag);
-        EXPECT_NE(ui, nullptr);
-        if (ui) ge::App::get().runUntil([ui] { return ui->acceptsShot(); }, 60 * 30);
-        harness->seconds(2.0);
-        return ui;
-    }
-    static BubbleNum someCounts() { return BubbleNum{12, 7, 30, 4, 19}; }
+    void loadEverything() { process->loadEverything(); }
+    void run(ge::Stage* stage) { process->run(stage); }
+    ge::Stage* plainStage() { return process->plainStage(); }
+    MapUI* openMap() { return process->openMap(); }
+    GameUI* openLevel(int level) { return process->openLevel(level); }
+    static BubbleNum someCounts() { return GameProcess::someCounts(); }
     /// The map with the window `make` builds opened over it, appeared and at rest (built
     /// once the map is there: a window no one holds goes with the frame it was made in).
     void onMap(const std::function<ge::Element*()>& make, int z = 0) {
@@ -188,11 +137,12 @@ class ScreenFit : public ::testing::TestWithParam<std::tuple<Shape, std::size_t>
         data->setShowMapLevel(36);
         data->setItemMagic(0);
         data->setMagicState(1);
-        data->setStartMagic(kNow - 600);
+        data->setStartMagic(GameProcess::kNow - 600);
         data->setMagic1(0);
     }
 
-    std::unique_ptr<ge::Harness> harness;
+    std::unique_ptr<GameProcess> process;
+    ge::Harness* harness = nullptr;
 };
 
 const std::vector<Screen>& screens() {

@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_widget.h"
 #include "game/end_level_fixture.h"
+#include "platform/host_callbacks.h"
 #include "results/results_fixture.h"
 #include "ui/game_revive_ui.h"
 
@@ -76,6 +77,7 @@ TEST_F(ReviveOffer, APurchaseGivesThreePotionsAndUsesOne) {
     EXPECT_EQ(callCount("pay(5)"), 1);
     EXPECT_TRUE(w->isPaused()) << "the countdown waits for the answer";
     EXPECT_FALSE(w->isClosed()) << "no answer inside the call";
+    host_callbacks::payCallback(2);
     harness->tick();
     EXPECT_EQ(data->getItem(GameReviveUI::kPotion), 2);
     EXPECT_TRUE(w->isClosed());
@@ -107,6 +109,7 @@ TEST_F(ReviveOffer, APurchaseAnsweredAfterTheOfferClosedStillGivesItsPotions) {
     w->onTouchBuyBtn();
     w->onTouchExitBtn();
     ASSERT_TRUE(w->isClosed());
+    host_callbacks::payCallback(2);
     harness->seconds(1);
     EXPECT_EQ(data->getItem(GameReviveUI::kPotion), 3) << "paid for, not used";
 }
@@ -122,7 +125,8 @@ TEST_F(ReviveOffer, ARewardedVideoPausesTheCountdownAndRevives) {
     harness->seconds(1.9);
     EXPECT_FALSE(w->isClosed()) << "the countdown stood still while the video played";
     EXPECT_LT(w->countdownTime(), 4.1f);
-    harness->seconds(0.2);
+    host_callbacks::videoCallback(2);
+    harness->tick();
     EXPECT_TRUE(w->isClosed());
     EXPECT_EQ(data->getItem(GameReviveUI::kPotion), 0) << "earned and used at once";
     EXPECT_EQ(PlatformManager::GetInstance()->getReviveVideoNum(), 0);

@@ -1,5 +1,6 @@
 // The win screen: what it records, its timeline, its buttons and the double-gold video.
 
+#include "platform/host_callbacks.h"
 #include "results/results_fixture.h"
 #include "engine/ui/progress_bar.h"
 #include "ui/game_win_ui.h"
@@ -169,11 +170,8 @@ TEST_F(WinScreen, DoubleGoldVideoOnAFirstWinPaysAndMovesOnEitherWay) {
 
         tap(video);
         EXPECT_EQ(callCount("showVideo(8)"), 1);
-        if (result == 2) {
-            harness->seconds(2.05);  // the desktop video plays for two seconds
-        } else {
-            PlatformManager::GetInstance()->VideoCallback(result);
-        }
+        host_callbacks::videoCallback(result);  // the host's answer, run at the next tick
+        harness->tick();
         EXPECT_EQ(data->getGold(), result == 2 ? 200 : 100);
         EXPECT_EQ(labelText(find(w, "gold")), result == 2 ? "200" : "100");
         EXPECT_EQ(callCount("showPropInfoUI(6x200)"), result == 2 ? 1 : 0);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/ui/check_box.h"
+#include "platform/host_callbacks.h"
 #include "ui/lock_magic_level_ui.h"
 #include "ui/ui_fixture.h"
 #include "ui/unlock_magic_level_ui.h"
@@ -187,6 +188,48 @@ TEST_F(LevelStart, AnItemEarnedByVideoIsNeitherRefundedNorBought) {
     EXPECT_EQ(data->getGold(), 100);
     EXPECT_EQ(data->getItem(4), 0);
     EXPECT_EQ(callsStartingWith("StatisticsBuyItem"), 0);
+}
+
+TEST_F(LevelStart, TheOfferedItemComesByVideoWhenOneIsLoaded) {
+    data->setLockAdd(false);
+    data->setLockLava(false);
+    data->setLockSprite(false);
+    for (int t : {3, 4, 5}) data->saveItem(t, 0);
+    data->SetPreGameItemIndex(5);
+    data->setGold(100);
+    PlatformManager* platform = PlatformManager::GetInstance();
+    platform->setVideoReady(true);
+    MapUI* map = nullptr;
+    LevelStartDialog* d = openDialog(*this, map, 1);
+    harness->seconds(0.2);
+    EXPECT_FALSE(d->slotButton(2)->childByName("BuyPanel")->isVisible()) << "the video badge stands there";
+    EXPECT_TRUE(find(d, "VideoPanel")->isVisible());
+
+    tap(d->slotButton(0));  // any item out of stock plays the offer's video
+    EXPECT_EQ(callsStartingWith("showVideo(10)"), 1);
+    data->SetPreGameItemIndex(3);  // the offer moved on before the answer
+    host_callbacks::videoCallback(2);
+    harness->tick();
+    EXPECT_TRUE(d->isTicked(2)) << "the item offered when the video was asked for";
+    EXPECT_FALSE(d->isTicked(0));
+    EXPECT_EQ(data->getItem(5), 1);
+    EXPECT_EQ(data->getGold(), 100);
+
+    tap(find(d, "ExitBtn"));
+    EXPECT_TRUE(platform->getIsPropGift()) << "the map offers the booster gift next";
+    harness->seconds(0.5);
+    EXPECT_EQ(callsStartingWith("releaseVideoCallback"), 1);
+}
+
+TEST_F(LevelStart, TheItemHintComesAfterALostLevelAndOnlyOnce) {
+    data->setLockAdd(false);
+    PlatformManager* platform = PlatformManager::GetInstance();
+    platform->StatisticsLevel(2, 4);
+    ASSERT_TRUE(platform->canTipPreGameItem());
+    MapUI* map = nullptr;
+    openDialog(*this, map, 1);
+    EXPECT_EQ(platform->getPreGameItemTipNum(), 0);
+    EXPECT_FALSE(platform->canTipPreGameItem());
 }
 
 }  // namespace

@@ -46,16 +46,16 @@ TEST_F(Notices, ThePurchaseMessageWaitsThenShowsItsKindAndCloses) {
     openReadyMap();
     PlatformManager* host = PlatformManager::GetInstance();
     host->ShowMsgUI(0, false, 0);
-    PayMessageUI* window = PayMessageUI::current();
+    PayMessageUI* window = dynamic_cast<PayMessageUI*>(PlatformManager::GetInstance()->messageWindow());
     ASSERT_NE(window, nullptr);
     host->ShowMsgUI(0, false, 0);  // one window at a time
-    EXPECT_EQ(PayMessageUI::current(), window);
+    EXPECT_EQ(dynamic_cast<PayMessageUI*>(PlatformManager::GetInstance()->messageWindow()), window);
     EXPECT_FALSE(widget(window, "info")->isVisible());
     harness->seconds(1.0);
     EXPECT_NE(widget(window, "load")->rotation(), 0.0f);  // the spinner turns
 
     host->ShowMsgUI(2, true, 1.0f);
-    EXPECT_EQ(PayMessageUI::current(), nullptr);  // forgotten: the next call opens anew
+    EXPECT_EQ(dynamic_cast<PayMessageUI*>(PlatformManager::GetInstance()->messageWindow()), nullptr);  // forgotten: the next call opens anew
     EXPECT_EQ(window->kindShown(), 2);
     EXPECT_EQ(dynamic_cast<ge::ImageWidget*>(widget(window, "info"))->pictureName(),
               "UI/ExtraUI/payInfo(2).png");
@@ -68,10 +68,10 @@ TEST_F(Notices, ThePurchaseMessageWaitsThenShowsItsKindAndCloses) {
 TEST_F(Notices, AMessageWindowTakenAwayByASceneSwitchIsForgotten) {
     openReadyMap();
     PlatformManager::GetInstance()->ShowMsgUI(0, false, 0);
-    ASSERT_NE(PayMessageUI::current(), nullptr);
+    ASSERT_NE(dynamic_cast<PayMessageUI*>(PlatformManager::GetInstance()->messageWindow()), nullptr);
     ge::App::get().replaceStage(MapUI::scene());
     harness->tick();
-    EXPECT_EQ(PayMessageUI::current(), nullptr);
+    EXPECT_EQ(dynamic_cast<PayMessageUI*>(PlatformManager::GetInstance()->messageWindow()), nullptr);
     PlatformManager::GetInstance()->ShowMsgUI(1, true, 0.5f);  // a late answer opens a fresh one
     EXPECT_NE(onStage<PayMessageUI>(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/ui/progress_bar.h"
+#include "ui/dialogs/pay_message_ui.h"
 #include "ui/dialogs/prop_info_ui.h"
 #include "ui/rewards/double_video_ui.h"
 #include "ui/rewards/get_props_ui.h"
@@ -52,6 +53,8 @@ TEST_F(Rewards, TheMapOpensTodaysSignInWhichGrantsTheDayAtOnce) {
     EXPECT_TRUE(data->getShow_Win());
 
     appear(dialog);
+    host()->loadVideoCallback(1);  // no video to be had: the exit shows
+    harness->seconds(1.5);         // after the bridge's "no video" message
     tapName(dialog, "ExitBtn");  // closing grants nothing more; the notice shows the day
     EXPECT_EQ(data->getItem(5), 1);
     EXPECT_EQ(callsStartingWith("showPropInfoUI(5x1)"), 1);
@@ -95,6 +98,7 @@ TEST_F(Rewards, TheSeventhDayDoubledByAVideoGivesTwoOfEach) {
 }
 
 TEST_F(Rewards, AFailedVideoKeepsTheSingleRewardAndAStuckLoadStillLetsTheDialogClose) {
+    host()->setVideoReady(true);
     signInOpen(1);
     data->saveItem(3, 0);
     MapUI* map = openReadyMap();
@@ -102,7 +106,7 @@ TEST_F(Rewards, AFailedVideoKeepsTheSingleRewardAndAStuckLoadStillLetsTheDialogC
     auto* dialog = childOf<DoubleVideoUI>(map);
     ASSERT_NE(dialog, nullptr);
     appear(dialog);
-    ASSERT_EQ(dialog->videoState(), DoubleVideoUI::kReady);  // the desktop host loaded one
+    ASSERT_EQ(dialog->videoState(), DoubleVideoUI::kReady);
     tapName(dialog, "VideoBtn");
     host()->VideoCallback(1);
     EXPECT_EQ(data->getItem(3), 1);
@@ -110,11 +114,21 @@ TEST_F(Rewards, AFailedVideoKeepsTheSingleRewardAndAStuckLoadStillLetsTheDialogC
 
     // Another window's video answer pending: no load can be asked for, so the dialog
     // knows at once that there is no video and shows its exit.
+    host()->setVideoReady(false);
     host()->showVideo(0, [](int, int) {});
     auto* stuck = DoubleVideoUI::create();
     EXPECT_EQ(stuck->videoState(), 1);
     EXPECT_TRUE(widget(stuck, "ExitBtn")->isVisible());
     host()->releaseVideoCallback();
+
+    // A load that never answers: the exit shows a few seconds after the dialog appeared.
+    auto* waiting = DoubleVideoUI::create();
+    map->addChild(waiting, DoubleVideoUI::kZOrder);
+    appear(waiting);
+    EXPECT_EQ(waiting->videoState(), DoubleVideoUI::kLoading);
+    EXPECT_FALSE(widget(waiting, "ExitBtn")->isVisible());
+    harness->seconds(DoubleVideoUI::kExitAfter + 0.1);
+    EXPECT_TRUE(widget(waiting, "ExitBtn")->isVisible());
 }
 
 TEST_F(Rewards, TheOnlineRewardIsTakenOnlyWhenItsCountdownHasRunOut) {
@@ -205,8 +219,12 @@ TEST_F(Rewards, TheFreeGoldVideoPaysFiveHundredOnceWatched) {
     tapName(offer, "WatchBtn");
     host()->VideoCallback(1);  // not watched: the offer closes, nothing paid
     EXPECT_EQ(data->getGold(), 0);
-    harness->seconds(0.5);
+    auto* message = dynamic_cast<PayMessageUI*>(onStage<PayMessageUI>());
+    ASSERT_NE(message, nullptr);  // "no video right now"
+    EXPECT_EQ(message->kindShown(), 3);
+    harness->seconds(1.5);
     EXPECT_EQ(childOf<VideoUI>(map), nullptr);
+    EXPECT_EQ(onStage<PayMessageUI>(), nullptr);
 
     host()->setVideoReady(true);
     offer = openOnMap(map, VideoUI::create(), VideoUI::kZOrder);

@@ -58,10 +58,12 @@ TEST_F(Shop, TheFreeHeartNeedsAVideoWatchedToTheEnd) {
     tap(video);
     host()->VideoCallback(1);  // not watched to the end
     EXPECT_EQ(data->getLife(), 2);
+    harness->seconds(1.5);  // the "no video" message goes
     host()->setVideoReady(true);
+    host()->setHeartVideoNum(3);  // the failed video used up the offer: offered again
     harness->seconds(0.05);
     tap(video);
-    harness->seconds(2.5);  // the desktop host's video plays and succeeds
+    host()->VideoCallback(2);
     EXPECT_EQ(data->getLife(), 3);
     EXPECT_EQ(data->getGold(), 0);
     EXPECT_EQ(childOf<HeartUI>(map), nullptr);
@@ -123,8 +125,10 @@ TEST_F(Shop, AfterAPurchaseTheShopClosesUnlessTheMapOpenedIt) {
         // host's own.
         shop->onTouchBuy(shop->offerButton(0), ge::TouchPhase::ended);
         host()->PayCallback(c.result);
+        EXPECT_EQ(data->getGold(), c.result == 2 ? 5500 : 0);
         harness->seconds(0.5);
         EXPECT_EQ(childOf<ShopUI>(map) != nullptr, c.stays);
+        data->setGold(0);
         ge::App::get().reset();
     }
     // The map's own shop button clears the flag.
@@ -145,10 +149,14 @@ TEST_F(Shop, GiftWindowsBuyTheirProductAndStayOpenOnFailure) {
     host()->PayCallback(1);
     harness->seconds(0.5);
     EXPECT_EQ(childOf<GiftUI>(map), gift);
+    const int rainbows = data->getItem(0);
     gift->onTouchBuyBtn(buy, ge::TouchPhase::ended);
     host()->PayCallback(2);
+    EXPECT_EQ(data->getItem(0), rainbows + 3);  // the bridge credits the pack
+    EXPECT_EQ(data->getGold(), 5000);
     harness->seconds(0.5);
     EXPECT_EQ(childOf<GiftUI>(map), nullptr);
+    harness->seconds(1.5);  // the bridge's "purchase complete" message goes
 
     tap(map->layoutRoot()->findDeep("GoldGiftBtn"));
     gift = childOf<GiftUI>(map);

@@ -4,12 +4,6 @@
 #include "engine/motion/action.h"
 #include "ui/ui_support.h"
 
-namespace {
-// The window the bridge is waiting with. A weak reference: a scene switch that takes
-// the window away must not leave a dangling pointer behind.
-ge::Weak<PayMessageUI> g_current;
-}  // namespace
-
 PayMessageUI* PayMessageUI::create() {
     auto* window = ge::make<PayMessageUI>();
     window->build();
@@ -24,23 +18,13 @@ void PayMessageUI::build() {
     }
 }
 
-PayMessageUI* PayMessageUI::current() {
-    return g_current.get();
-}
-
-void PayMessageUI::show(int kind, bool finish, float delay) {
-    PayMessageUI* window = g_current.get();
-    if (!window) {
-        ge::Stage* stage = ge::App::get().runningStage();
-        if (!stage) return;
-        window = create();
-        stage->addChild(window, kTag, kTag);
-        window->onOut();
-        g_current = ge::Weak<PayMessageUI>(window);
-    }
-    if (!finish) return;
-    window->updateInfo(kind, true, delay);
-    g_current = ge::Weak<PayMessageUI>();
+PayMessageUI* PayMessageUI::open() {
+    ge::Stage* stage = ge::App::get().runningStage();
+    if (!stage) return nullptr;
+    PayMessageUI* window = create();
+    stage->addChild(window, kTag, kTag);
+    window->onOut();
+    return window;
 }
 
 void PayMessageUI::updateInfo(int kind, bool finish, float delay) {
@@ -54,9 +38,4 @@ void PayMessageUI::updateInfo(int kind, bool finish, float delay) {
     }
     scheduleOnce(
         "PayMessageUI.close", [this](float) { onIn(); }, delay > 0 ? delay : 0.0f);
-}
-
-void PayMessageUI::onExit() {
-    if (g_current.get() == this) g_current = ge::Weak<PayMessageUI>();
-    PopupWindow::onExit();
 }

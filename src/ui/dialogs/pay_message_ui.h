@@ -14,18 +14,14 @@ class PayMessageUI : public PopupWindow {
     static constexpr float kSpinSeconds = 2.0f;
 
     static PayMessageUI* create();
-    /// PlatformManager::ShowMsgUI: opens a window on the running stage when none is
-    /// open; with `finish` it shows the message of `kind`, closes after `delay` seconds
-    /// and is forgotten (the next call opens a new one).
-    static void show(int kind, bool finish, float delay);
-    /// The window `show` keeps (null when none, or when it has left the stage).
-    static PayMessageUI* current();
+    /// A new window on the running stage, appearing (null without a stage). The host
+    /// bridge opens it and keeps it until the answer (PlatformManager::ShowMsgUI).
+    static PayMessageUI* open();
 
     /// With `finish`: the message of `kind` and, `delay` seconds later, closing.
     void updateInfo(int kind, bool finish, float delay);
     int kindShown() const { return m_kind; }
 
-    void onExit() override;
     /// A purchase in progress cannot be cancelled: the key is swallowed.
     bool onBackKey() override { return true; }
 

@@ -83,6 +83,8 @@ void DoubleVideoUI::updateVideo(float) {
 
 void DoubleVideoUI::onOutCallback() {
     PopupWindow::onOutCallback();
+    scheduleOnce(
+        "DoubleVideoUI.exit", [this](float) { ui::setVisible(m_exitBtn, true); }, kExitAfter);
     if (m_layout && m_layout->hasAnimation("showAni")) m_layout->playAnimation("showAni");
 }
 

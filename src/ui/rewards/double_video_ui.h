@@ -6,7 +6,8 @@
 // taken (so that a process killed in between loses nothing); this dialog grants only
 // the second copy, when the video plays to the end. Closing it, by either button, shows
 // the notice of what the day gave. The exit button appears once it is known whether a
-// video can be shown.
+// video can be shown, and at the latest kExitAfter seconds after the dialog appeared: a
+// host that never answers the load must not keep the player here.
 
 #include <vector>
 
@@ -21,6 +22,8 @@ class DoubleVideoUI : public PopupWindow {
     /// Video states: 0 loading, 2 ready; other values are the bridge's failures.
     static constexpr int kLoading = 0;
     static constexpr int kReady = 2;
+    /// Seconds after appearing by which the exit button shows whatever the load does.
+    static constexpr float kExitAfter = 5.0f;
 
     static DoubleVideoUI* create();
     /// Rewards of day index 0..6 (day 1..7); empty for other indexes.
