@@ -188,6 +188,22 @@ TEST_F(School, ThePotionPanelOfTheStartDialogRedrawsItsSlotWhenBought) {
     EXPECT_TRUE(icon->isBright());
 }
 
+TEST_F(School, TheStartDialogsHelpShowsTheBrewingPotionWithoutChangingTheBrew) {
+    data->setItemMagic(2);
+    data->setMagicState(1);
+    data->setStartMagic(kNow);
+    MapUI* map = openReadyMap();
+    map->Show_StartLevelByLevel(36);
+    auto* dialog = dynamic_cast<UnlockMagicLevelUI*>(map->childByTag(MapUI::kStartDialogTag));
+    appear(dialog);
+    tap(widget(dialog, "magic_1")->childByName("helpBtn"));  // yellow: none in stock
+    auto* panel = childOf<MagicExplain>(map);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->potion(), 2);
+    EXPECT_EQ(data->getItemMagic(), 2);
+    EXPECT_EQ(data->getStartMagic(), kNow);
+}
+
 TEST_F(School, WhileLockedTheMagicButtonShowsTheNoticeAndBubblesStillCount) {
     data->setLockMagic(true);
     data->setLevelLock(3);
