@@ -252,6 +252,7 @@ void LoopDriver::onLevel(ge::Element* target, bool covered) {
         watch_ = std::make_unique<LevelWatch>();
         Options o;
         o.bot = true;
+        o.botRevive = config_.botRevive;
         o.seed = config_.seed;
         std::string error;
         watch_->open(o, error);

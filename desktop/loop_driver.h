@@ -21,11 +21,12 @@ public:
     /// What the driver sees on the running stage.
   enum class Screen { none, curtain, title, map, dialog, level, win, lose, revive, window };
 
-  struct Config {
-      long levels = -1;            ///< stop after this many levels (-1: until stopped)
-      bool waitForHearts = false;  ///< out of hearts: wait for the refill (simulated clock)
-      std::optional<long> seed;    ///< given to each level, as --seed does
-      std::FILE* out = stdout;     ///< where the level lines go (null: nowhere)
+    struct Config {
+        long levels = -1;      ///< stop after this many levels (-1: until stopped)
+        bool waitForHearts = false;  ///< out of hearts: wait for the refill (simulated clock)
+        std::optional<long> seed;    ///< given to each level, as --seed does
+        std::FILE* out = stdout;     ///< where the level lines go (null: nowhere)
+        bool botRevive = false;      ///< the bot accepts the first revive offer of a level
     };
     /// Frames without any change after which the run counts as stuck.
     static constexpr long kStuckFrames = 20000;

@@ -24,11 +24,13 @@ struct Options {
     long asLevel = 1;         // ... as this level number
     std::vector<std::pair<float, float>> shots;  // --shots: aim directions, in order
     bool bot = false;         // --bot: the bot plays the level to its result
+    bool botRevive = false;   // --bot-revive: the bot accepts the first revive offer of a level
     std::string trace;        // --trace FILE: the level's trace, as JSON Lines
     long levels = -1;         // --levels N: the bot's loop stops after N levels (-1: never)
     std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames
     std::optional<ge::Extent> frame;  // --frame WxH: the device screen in pixels (622 x 1280)
     std::string checkLevels;  // --check-levels DIR: check the level files of DIR and exit
+    bool colourBlind = false;  // --colour-blind: the colour symbols on, for this run
     HostAnswers hostAnswers = HostAnswers::succeed;  // --host-answers: the stand-in host's answers
 };
 

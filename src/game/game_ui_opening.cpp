@@ -66,7 +66,7 @@ void GameUI::startGameBefore() {
 
 void GameUI::StartGame() {
     trace("StartGame");
-    tutorialCheck();
+    FBguide();
     bossEntry();
     if (auto* settings = dynamic_cast<SetUI*>(childByName("SetUI"))) settings->setCannotouch(true);
     check_Drops();

@@ -358,6 +358,10 @@ class DataManager {
     void setVoiceFlag(bool on);
     bool getEffectFlag();
     void setEffectFlag(bool on);
+    /// The colour-blind aid (a symbol on every colour, board/colour_symbols.h), stored
+    /// under "isColourBlind", off by default. Setting it also switches the symbols.
+    bool getColourSymbols();
+    void setColourSymbols(bool on);
 
     /// Lock and show bit sets (in memory; getFlag/getShowFlag load, setFlag/setShowFlag
     /// save).
@@ -393,6 +397,11 @@ class DataManager {
     bool getOneStart();
     bool isFirstLogin();
     void setFirstLogin(bool first);
+    /// The level-1 tutorial was shown (key "isFirstGuideShown", default false). Saves
+    /// that spent the first-login flag before the tutorial existed lack it, so level 1
+    /// still shows them the tutorial once.
+    bool isFirstGuideShown();
+    void setFirstGuideShown(bool shown);
     bool getIsShowWeixin();
     void setIsShowWeixin(bool shown);
     bool isLaud();

@@ -151,6 +151,7 @@ private:
     int m_starsShown = 0;
     float m_pagesHeight = 0;
     float m_bottomMargin = 0;  // the content below the pages, as high as the bottom buttons
+    float m_pageScaleX = 1;    // the pages stretched sideways to a screen wider than them
 
     ge::Element* m_topPanel = nullptr;
     ge::Element* m_leftPanel = nullptr;

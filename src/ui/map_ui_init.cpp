@@ -66,6 +66,9 @@ constexpr float kNumberDrop = 25.0f;
 /// The map pages stand on the ground picture this far above the content's bottom edge
 /// (and the bottom buttons' height higher again).
 constexpr float kPagesBottom = 140.0f;
+/// The width the map pictures are drawn for; the table's x offsets are counted from the
+/// left edge of a page.
+constexpr float kPageWidth = 720.0f;
 
 // Button press styles.
 constexpr int kPressPlain = 0;   // BtnOn_Ani0 / BtnOff_Ani0
@@ -246,11 +249,15 @@ void MapUI::buildMapPages() {
     // clear of them; the ground picture below the pages stretches down to the content's
     // bottom edge.
     m_bottomMargin = m_bottomPanel ? m_bottomPanel->size().h : 0;
+    // On a screen wider than the pages they are stretched sideways to its edges (and the
+    // buttons spread with them); on a narrower one they are centred and cut.
+    m_pageScaleX = w > kPageWidth ? w / kPageWidth : 1.0f;
     const float base = kPagesBottom + m_bottomMargin;
     auto* bottom = ge::Picture::fromFile("Map/mapBottom.jpg");
     bottom->setAnchor({0.5f, 1.0f});
     bottom->setPosition(w / 2, base);
     if (bottom->size().h > 0 && bottom->size().h < base) bottom->setScaleY(base / bottom->size().h);
+    bottom->setScaleX(m_pageScaleX);
     m_scroll->addChild(bottom);
 
     float total = 0;
@@ -261,6 +268,7 @@ void MapUI::buildMapPages() {
         total += page->size().h;
         page->setAnchor({0.5f, 1.0f});
         page->setPosition(w / 2, base + total);
+        page->setScaleX(m_pageScaleX);
         m_scroll->addChild(page);
     }
     m_pagesHeight = total;
@@ -268,11 +276,13 @@ void MapUI::buildMapPages() {
     auto* top = ge::Picture::fromFile("Map/mapTop.jpg");
     top->setAnchor({0.5f, 0.0f});
     top->setPosition(w / 2, base + total);
+    top->setScaleX(m_pageScaleX);
     m_scroll->addChild(top);
 
     auto* cloud = ge::Picture::fromFile("Map/cloud.png");
     cloud->setAnchor({0.5f, 0.0f});
     cloud->setPosition(w / 2, base + total + 350);
+    cloud->setScaleX(m_pageScaleX);
     m_scroll->addChild(cloud);
 
     // As wide as the view: the pages are centred in it and cut at narrower screens.
@@ -293,10 +303,10 @@ void MapUI::initLevelBt(int unlocked) {
         const int x = parseLeadingInt(row[1].second);
         const int y = parseLeadingInt(row[2].second);
         const int page = parseLeadingInt(row[3].second);
-        m_levelPos[static_cast<std::size_t>(b)] = {(w / 2 - 360) + static_cast<float>(x) + 40,
-                                                   m_bottomMargin +
-                                                       static_cast<float>(page) * 1280 -
-                                                       static_cast<float>(y) + kPagesBottom - 40};
+        m_levelPos[static_cast<std::size_t>(b)] = {
+            w / 2 + (static_cast<float>(x) + 40 - kPageWidth / 2) * m_pageScaleX,
+            m_bottomMargin + static_cast<float>(page) * 1280 - static_cast<float>(y) +
+                kPagesBottom - 40};
         m_hasRow[static_cast<std::size_t>(b)] = true;
     }
     if (!m_scroll) return;

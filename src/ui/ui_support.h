@@ -63,8 +63,8 @@ inline bool getIsPropGift() { return PlatformManager::GetInstance()->getIsPropGi
 inline void laud(std::function<void(int)> callback) { PlatformManager::GetInstance()->laud(std::move(callback)); }
 /// The rating prompt's level-start count.
 inline void setLaudNum(int n) { PlatformManager::GetInstance()->setLaudNum(n); }
-/// The coin burst of the level screen (the host draws none: nothing to do here).
-inline void showGoldParticle() {}
+/// The coin burst over the running screen (the level's gold fly).
+inline void showGoldParticle() { PlatformManager::GetInstance()->showGoldParticle(); }
 
 // ---- window layout ------------------------------------------------------------------
 

@@ -320,8 +320,19 @@ TEST_F(PackContent, BoosterButtonsCarryTheirTagsAndMinLayoutsMatchTheirBase) {
         ASSERT_TRUE(b);
         EXPECT_EQ(b->tag(), i);
     }
+    for (const char* file : {"UI/PropUI.json", "UI/PropUI_Min.json"}) {
+        ge::Shared<ge::LayoutRoot> window = ge::Layout::load(file);
+        for (int k = 0; k < 3; ++k) {
+            for (const char* button : {"addBtn", "reduceBtn", "buyBtn"}) {
+                ge::Element* b = window->findPath("InfoPanel/prop_" + std::to_string(k) + "/" + button);
+                ASSERT_TRUE(b) << file << " " << k << " " << button;
+                EXPECT_EQ(b->tag(), k) << file << " " << button;
+            }
+        }
+    }
     const std::pair<const char*, const char*> pairs[] = {
         {"UI/GameTopUI.json", "UI/GameTopUI_Min.json"},
+        {"UI/PropUI.json", "UI/PropUI_Min.json"},
         {"UI/ExitGameUI.json", "UI/ExitGameUI_Min.json"},
         {"UI/RateUI.json", "UI/RateUI_Min.json"},
         {"UI/ShopUI.json", "UI/ShopUI_Min.json"},
@@ -358,6 +369,7 @@ TEST_F(PackContent, ParticleFilesParseWithTheDurationsTheGameNeeds) {
         {"yun.plist", false, 0.5},                     // removed after 0.5 s
         {"CombEffect/UI_jiafen_za_01.plist", false, 1.0},
         {"Particle/BoxParticle.plist", false, 1.0},    // about half a second of sparkles
+        {"Particle/GoldParticle.plist", false, 1.6},   // a burst of coins (the bridge's gold effect)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

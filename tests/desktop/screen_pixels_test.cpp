@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "app/load_ui.h"
 #include "engine/graph/stage.h"
 #include "engine/sdl/offscreen.h"
 #include "game/game_box2d.h"
 #include "layout/game_process.h"
+#include "progress/data_manager.h"
 #include "ui/game_win_ui.h"
 
 namespace {
@@ -25,6 +27,9 @@ ge::Pt2 pixelOf(ge::Pt2 design) { return ge::App::get().designToFrame(design); }
 
 TEST(ScreenPixels, TheLevelShowsItsWholeTopBarAndAllFivePots) {
     GameProcess game({kW, kH});
+    // Level 1 once its tutorial was seen (the tutorial darkens all but its hole).
+    DataManager::getInstance()->setFirstGuideShown(true);
+    DataManager::getInstance()->setFirstLogin(false);
     GameUI* ui = game.openLevel(1);
     ASSERT_NE(ui, nullptr);
     ge::OffscreenCanvas canvas(kW, kH);
@@ -89,6 +94,43 @@ TEST(ScreenPixels, TheWinScreenShowsItsPanelAndCloseButtonWhole) {
     };
     EXPECT_TRUE(frameSeen(left, left + 24)) << "left edge of the panel";
     EXPECT_TRUE(frameSeen(right - 24, right)) << "right edge of the panel";
+}
+
+TEST(ScreenPixels, EveryFullScreenCoversTheFrameFromEdgeToEdge) {
+    // No black strip down either side of the title, the map or the level, whatever the
+    // phone's shape (the art has no pure black of its own).
+    struct Screen {
+        const char* name;
+        void (*open)(GameProcess&);
+    };
+    const Screen screens[] = {
+        {"title",
+         [](GameProcess& g) {
+             g.loadEverything();
+             g.run(LoadUI::scene());
+             g.harness->seconds(1);
+         }},
+        {"map", [](GameProcess& g) { g.openMap(); }},
+        {"level", [](GameProcess& g) { g.openLevel(1); }},
+    };
+    for (ge::Extent frame : {ge::Extent{576, 1280}, ge::Extent{622, 1280}, ge::Extent{720, 1280},
+                             ge::Extent{800, 1280}, ge::Extent{960, 1280}}) {
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.name << " at " << frame.w << " x " << frame.h);
+            GameProcess game(frame);
+            screen.open(game);
+            const int w = static_cast<int>(frame.w), h = static_cast<int>(frame.h);
+            ge::OffscreenCanvas canvas(w, h);
+            ASSERT_TRUE(canvas.ok()) << canvas.error();
+            canvas.drawFrame();
+            for (int x : {0, 1, w - 2, w - 1}) {
+                int blackRows = 0;
+                for (int y = 0; y < h; y += 4) blackRows += black(canvas.pixel(x, y)) ? 1 : 0;
+                EXPECT_LT(blackRows, h / 4 / 50) << "column " << x;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // whole inside the visible rectangle.
 //
 // Each case is one screen or window built headless in a fresh game process on a screen of
-// one shape (width ÷ height 0.45, 0.486 = the desktop's 622 x 1280, 0.5625 and 0.75) and
+// one shape (width ÷ height 0.45, 0.486 = the desktop's 622 x 1280, 0.5625, 0.625 and 0.75) and
 // brought to where a player sees it at rest (appeared, ready, the curtain gone). Then every
 // element that draws something is checked:
 //   - its box lies inside the visible rectangle, give or take kTolerance;
@@ -64,6 +64,7 @@
 #include "ui/dialogs/set_ui.h"
 #include "ui/game_over_ui.h"
 #include "ui/game_revive_ui.h"
+#include "ui/buy_prop_ui.h"
 #include "ui/game_win_ui.h"
 #include "ui/level_start_dialog.h"
 #include "ui/lock_magic_level_ui.h"
@@ -94,6 +95,7 @@ const Shape kShapes[] = {
     {"045", 576, 1280},     // 0.45: the narrowest phone mode 2 screen we support
     {"0486", 622, 1280},    // the desktop frame
     {"05625", 1080, 1920},  // 9:16, phone mode 0, the design itself
+    {"0625", 800, 1280},    // the widest of phone mode 0: the design's layouts 80 wider
     {"075", 1536, 2048},    // 3:4, phone mode 1, stretched
 };
 
@@ -219,6 +221,18 @@ const std::vector<Screen>& screens() {
              f.harness->seconds(1.0);
          },
          {}},
+        {"BoosterPurchase",
+         [](ScreenFit& f) {
+             f.plainStage()->addChild(BuyPropUI::createBuy(1), 152);
+             f.harness->seconds(1.0);
+         },
+         {}},
+        // Level 2 on a fresh save: the rainbow's unlock show, then its tutorial over the
+        // level, with the rainbow loaded. The pointer's box stands on its target cell, in
+        // the last column, as the board does.
+        {"LevelTwoTutorial",
+         [](ScreenFit& f) { f.openLevel(2); },
+         {"gameBg", "girl", "m_bubble_parent", "UI_XSYD_Am"}},
         // The windows around the game, each over the map (or the level) it opens on.
         {"ExitDialog",
          [](ScreenFit& f) {

@@ -22,6 +22,7 @@
 #include "game/modes/gear_rule.h"
 #include "game/modes/rescue_mode.h"
 #include "game/modes/wheel_mode.h"
+#include "game/trace_recorder.h"
 #include "progress/data_manager.h"
 
 class ModeLevelTest : public LevelTestBase {
@@ -35,8 +36,15 @@ class ModeLevelTest : public LevelTestBase {
     using Cell = GameUI::Cell;
     using Cells = std::set<Cell>;
 
-    /// Builds the level and runs it until play starts and the opening scroll is over.
-    void load(const std::string& header, const std::string& board) {
+    void TearDown() override {
+        LevelTestBase::TearDown();
+        GameUI::setRandomSeed(-1);
+    }
+
+    /// Builds the level (its random numbers seeded with `seed`) and runs it until play
+    /// starts and the opening scroll is over.
+    void load(const std::string& header, const std::string& board, long seed = 5) {
+        GameUI::setRandomSeed(seed);
         if (ui) {
             ui->removeFromParent();
             ui.reset();

@@ -1,5 +1,6 @@
 # Runs the Java stand-in host's scenario in a VM with libhexbrew.so: level 1 by touches,
 # its result, the revive bought and watched, with the plan's failures, throws and repeats.
+# The VM checks every JNI call the library makes (-Xcheck:jni).
 # In a sanitizer build ASan's runtime is preloaded (it must come first in the process);
 # the VM uses SIGSEGV itself and keeps memory to its end, so ASan leaves that signal to it
 # and leak checks are off here (the same game code is leak-checked by platform_tests).
@@ -11,9 +12,12 @@ endif()
 file(REMOVE ${OUT})
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env ${env}
-            ${JAVA} -Xss2m -cp ${JAR} com.hexbrew.host.Driver --library ${LIBRARY} --assets ${ASSETS}
+            ${JAVA} -Xcheck:jni -Xss2m -cp ${JAR} com.hexbrew.host.Driver --library ${LIBRARY} --assets ${ASSETS}
             --seed 7 --plan "${PLAN}" --screenshot ${OUT} --print-log
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+if(out MATCHES "in native method" OR err MATCHES "in native method")
+    message(FATAL_ERROR "the VM's JNI checks found a misuse\n${out}\n${err}")
+endif()
 if(NOT rc EQUAL 0 OR NOT out MATCHES "every check held")
     message(FATAL_ERROR "the Java host's scenario failed (${rc})\n${out}\n${err}")
 endif()

@@ -128,9 +128,10 @@ TEST_F(MapScreen, ModeIconsFollowTheUnlockShowsThenTheLevelHeaders) {
 
 TEST_F(MapScreen, OpensWithTheCurrentLevelClearOfTheBarsOnEveryShape) {
     // The map scrolls to the current level; near either end of the map it cannot centre
-    // it, and the level must still stand clear of the bottom buttons and the top bar.
-    for (ge::Extent frame :
-         {ge::Extent{576, 1280}, ge::Extent{622, 1280}, ge::Extent{1080, 1920}}) {
+    // it, and the level must still stand clear of the bottom buttons and the top bar. The
+    // pages cover the screen from edge to edge.
+    for (ge::Extent frame : {ge::Extent{576, 1280}, ge::Extent{622, 1280}, ge::Extent{1080, 1920},
+                             ge::Extent{800, 1280}}) {
         for (int unlocked : {1, 2, 3, 150, 299, 300}) {
             SCOPED_TRACE(testing::Message()
                          << frame.w << " x " << frame.h << ", level " << unlocked);
@@ -141,6 +142,17 @@ TEST_F(MapScreen, OpensWithTheCurrentLevelClearOfTheBarsOnEveryShape) {
             data->setShowMapLevel(unlocked);
             MapUI* map = openReadyMap();
             ASSERT_NE(map, nullptr);
+            const float width = ge::App::get().visibleSize().w;
+            int pages = 0;
+            for (const auto& part : map->scrollView()->innerContainer()->children()) {
+                auto* page = dynamic_cast<const ge::Picture*>(part.get());
+                if (!page || page->pictureName().rfind("Map/map(", 0) != 0) continue;
+                ++pages;
+                const ge::Rect box = page->worldBoundingBox();
+                EXPECT_LE(box.x, 0.01f) << page->pictureName();
+                EXPECT_GE(box.x + box.w, width - 0.01f) << page->pictureName();
+            }
+            EXPECT_EQ(pages, 18);
             const ge::Rect bottom = map->findDeep("BottomPanel")->worldBoundingBox();
             const ge::Rect top = map->findDeep("TopPanel")->worldBoundingBox();
             ge::Button* current = map->levelButton(unlocked);

@@ -19,7 +19,10 @@
 namespace {
 
 std::mutex g_lock;
-std::unique_ptr<GameSession> g_session;
+// Not destroyed at process exit: a VM that exits without nativeDestroy (an app killed, a
+// host's System.exit) runs the exit handlers after the engine's own statics are gone. The
+// progress is on disk already, every change is written through.
+GameSession* g_session = nullptr;
 
 std::string text(JNIEnv* env, jstring s) {
     if (!s) return {};
@@ -95,7 +98,7 @@ JNIEXPORT jboolean JNICALL Java_com_hexbrew_GameView_nativeCreate(JNIEnv* env, j
     if (seed >= 0) config.seed = static_cast<long>(seed);
     config.host = jni_library::host();
     std::string error;
-    g_session = GameSession::start(config, error);
+    g_session = GameSession::start(config, error).release();
     if (!g_session) {
         ge::logAt(ge::LogLevel::error, "GameView: the game does not start: %s", error.c_str());
         return JNI_FALSE;
@@ -175,7 +178,8 @@ JNIEXPORT jboolean JNICALL Java_com_hexbrew_GameView_nativeEnded(JNIEnv*, jclass
 
 JNIEXPORT void JNICALL Java_com_hexbrew_GameView_nativeDestroy(JNIEnv*, jclass) {
     std::lock_guard<std::mutex> lock(g_lock);
-    g_session.reset();
+    delete g_session;
+    g_session = nullptr;
 }
 
 }  // extern "C"

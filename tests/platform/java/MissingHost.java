@@ -1,6 +1,9 @@
 import com.hexbrew.GameView;
 
-/** Runs the game for a while with a host that lacks classes and methods. */
+/**
+ * Runs the game for a while with a host that lacks classes and methods, then leaves as a
+ * killed app does, without destroying the game.
+ */
 public final class MissingHost {
     private MissingHost() {}
 
@@ -10,7 +13,6 @@ public final class MissingHost {
         int frames = 0;
         while (frames < 600 && view.step()) ++frames;
         boolean running = !view.ended() && frames == 600;
-        view.destroy();
         System.out.println(running ? "missing host: the game ran 600 frames" : "missing host: the game stopped");
         System.exit(running ? 0 : 1);
     }
