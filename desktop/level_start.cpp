@@ -12,6 +12,7 @@
 #include "game/game_ui.h"
 #include "options.h"
 #include "progress/data_manager.h"
+#include "ui/lead_layer.h"
 
 ge::Stage* makeLevelStage(const Options& o, std::string& error) {
     LoadPipeline::get().loadAllNow();
@@ -45,7 +46,31 @@ void ShotDriver::beforeTick() {
     ge::Stage* stage = ge::App::get().runningStage();
     auto* ui = stage ? stage->childByTagAs<GameUI>(GameUI::kTag) : nullptr;
     if (!ui) return;
+    // A tutorial is answered as a player would: a cover without a hole goes with one tap
+    // (which fires nothing), one with a hole with a tap in the hole, whose shot goes
+    // through it before the listed ones.
+    if (ui->m_guide_on) {
+        if (!tutorialTapped_) {
+            ge::Pt2 centre = ui->toWorld({ui->m_width * 0.5f, ui->m_height * 0.5f});
+            ge::Input::get().injectTouch(0, ge::TouchPhase::began, centre);
+            ge::Input::get().injectTouch(0, ge::TouchPhase::ended, centre);
+            tutorialTapped_ = true;
+            std::printf("hexbrew: tutorial tapped away\n");
+        }
+        return;
+    }
     bool accepts = ui->acceptsShot();
+    LeadLayer* lead = LeadLayer::on(ui);
+    if (lead && lead->hasHole()) {
+        if (accepts && !tutorialTapped_) {
+            ge::Pt2 hole = lead->holeCentre();
+            ge::Input::get().injectTouch(0, ge::TouchPhase::began, hole);
+            ge::Input::get().injectTouch(0, ge::TouchPhase::ended, hole);
+            tutorialTapped_ = true;
+            std::printf("hexbrew: tutorial shot aimed through its hole\n");
+        }
+        return;
+    }
     if (waitingForShot_) {
         // The last touch has not been taken up yet (or the shot is still flying).
         if (accepts) return;
@@ -84,7 +109,7 @@ bool LevelWatch::open(const Options& o, std::string& error) {
         }
         recorder_ = std::make_unique<TraceRecorder>(file_, o.seed);
     }
-    if (o.bot) bot_ = std::make_unique<Bot>();
+    if (o.bot) bot_ = std::make_unique<Bot>(o.botRevive);
     return true;
 }
 

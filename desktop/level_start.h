@@ -27,7 +27,9 @@ ge::Stage* makeLevelStage(const Options& o, std::string& error);
 /// Aims the scripted shots one after another: before each tick, when the level accepts a
 /// shot, a touch begins and ends at the launcher plus 200 × the next unit direction.
 /// Directions the level would not fire as given (below the launcher, too flat to leave
-/// the band around it, onto the swap picture) are reported on stderr and skipped.
+/// the band around it, onto the swap picture) are reported on stderr and skipped. A
+/// tutorial comes first: a cover without a hole is tapped away, and one with a hole gets
+/// its tap in the hole (that shot is not one of the list).
 class ShotDriver {
 public:
     explicit ShotDriver(std::vector<std::pair<float, float>> shots) : shots_(std::move(shots)) {}
@@ -48,6 +50,7 @@ private:
     std::size_t fired_ = 0;
     std::size_t refused_ = 0;
     bool waitingForShot_ = false;
+    bool tutorialTapped_ = false;
 };
 
 /// The bot (--bot) and the trace (--trace) of a level started directly.

@@ -228,6 +228,7 @@ void LoopDriver::onLevel(ge::Element* target) {
         watch_ = std::make_unique<LevelWatch>();
         Options o;
         o.bot = true;
+        o.botRevive = config_.botRevive;
         o.seed = config_.seed;
         std::string error;
         watch_->open(o, error);

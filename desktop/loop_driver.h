@@ -26,6 +26,7 @@ public:
         bool waitForHearts = false;  ///< out of hearts: wait for the refill (simulated clock)
         std::optional<long> seed;    ///< given to each level, as --seed does
         std::FILE* out = stdout;     ///< where the level lines go (null: nowhere)
+        bool botRevive = false;      ///< the bot accepts the first revive offer of a level
     };
     /// Frames without any change after which the run counts as stuck.
     static constexpr long kStuckFrames = 20000;

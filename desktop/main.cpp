@@ -70,6 +70,7 @@ bool startScene() {
             config.levels = o.levels;
             config.waitForHearts = o.simClock.has_value();
             config.seed = o.seed;
+            config.botRevive = o.botRevive;
             g_loop = std::make_unique<LoopDriver>(config);
         }
         return true;

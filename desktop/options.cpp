@@ -53,6 +53,8 @@ const char* usageText() {
            "                      \"level N won|lost score S stars K shots F\"; without --level\n"
            "                      it plays the whole loop from the title: map, start dialog,\n"
            "                      level, result screen, next level, one such line per level\n"
+           "  --bot-revive        with --bot: accept the first revive offer of each level (a\n"
+           "                      second loss is declined); without it every offer is declined\n"
            "  --levels N          with --bot and no --level: stop after N levels (default: never)\n"
            "  --sim-clock START   the device clock (hearts, timers, days) starts at START seconds\n"
            "                      since the epoch and follows the frames instead of real time\n"
@@ -156,6 +158,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!parseShots(v, o.shots, error)) return false;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--bot-revive") {
+            o.botRevive = true;
         } else if (a == "--levels") {
             if (!value(v)) return false;
             if (!parseLong(v, 1, n)) {
@@ -227,6 +231,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.bot && !o.shots.empty()) {
         error = "--bot and --shots do not go together";
+        return false;
+    }
+    if (o.botRevive && !o.bot) {
+        error = "--bot-revive needs --bot";
         return false;
     }
     if (o.bot && !o.screenshot.empty()) {

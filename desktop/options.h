@@ -24,6 +24,7 @@ struct Options {
     long asLevel = 1;         // ... as this level number
     std::vector<std::pair<float, float>> shots;  // --shots: aim directions, in order
     bool bot = false;         // --bot: the bot plays the level to its result
+    bool botRevive = false;   // --bot-revive: the bot accepts the first revive offer of a level
     std::string trace;        // --trace FILE: the level's trace, as JSON Lines
     long levels = -1;         // --levels N: the bot's loop stops after N levels (-1: never)
     std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames

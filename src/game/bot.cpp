@@ -13,8 +13,12 @@
 #include "board/bubble.h"
 #include "board/bubble_codes.h"
 #include "engine/input/input.h"
+#include "game/boosters/boosters.h"
+#include "game/boosters/game_bottom_ui.h"
 #include "game/game_ui.h"
 #include "game/guide_line.h"
+#include "progress/data_manager.h"
+#include "ui/lead_layer.h"
 
 namespace {
 
@@ -34,6 +38,12 @@ constexpr float kPerNeighbour = 2;
 constexpr float kRowZeroBlock = 3;
 constexpr float kDepth = 0.05f;
 constexpr float kMiss = -1000;
+// The fire ball: two walls end it, it moves W / 22 x 0.924 one-pixel steps a frame (as
+// the bubble is built), and its burning reach is the hit distance less 0.8 (as the board
+// rules test it).
+constexpr int kFireLife = 2;
+constexpr int kFireFrames = 200;
+constexpr float kFireReach = 0.8f;
 
 using Cell = LevelObserver::Cell;
 
@@ -144,10 +154,19 @@ Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool clas
 }
 
 Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction) {
+    if (ui.m_shoot_vt.empty()) {
+        Outcome miss;
+        miss.score = kMiss;
+        return miss;
+    }
+    return predict(ui, direction, ui.m_shoot_vt.front()->m_type);
+}
+
+Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
     Outcome miss;
     miss.score = kMiss;
-    if (ui.m_shoot_vt.empty() || !ui.m_bubble_layer) return miss;
-    const int type = ui.m_shoot_vt.front()->m_type;
+    if (!ui.m_bubble_layer) return miss;
+    if (type == FIREBALL) return predictFire(ui, direction);
     const bool wheel = ui.m_levelData.mode == MODE_WHEEL;
 
     // The guide as the level draws it for this aim.
@@ -236,19 +255,108 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction) {
     return evaluate(board, landing, type, classic);
 }
 
+Bot::Outcome Bot::predictFire(GameUI& ui, ge::Pt2 direction) {
+    Outcome o;
+    o.score = kMiss;
+    if (!ui.m_bubble_layer) return o;
+    // The bubbles the ball can burn: those of the visible rows, tried last first.
+    std::vector<std::pair<Cell, ge::Pt2>> visible;
+    for (const auto& [c, bubble] : ui.m_bubble_map) {
+        if (Algorithm::Check_is_can_see(bubble->get_m_pos(), ui.m_see_row))
+            visible.push_back({c, bubble->position()});
+    }
+    const ge::Pt2 layer = ui.m_bubble_layer->position();
+    const float reach = ui.m_hit_distance - kFireReach;
+    const float r = ui.m_width / 22;
+    const float topY = ui.m_height * 0.90625f - r;
+    ge::Pt2 p = ui.launcherPoint();
+    ge::Pt2 v = direction.y < 0 ? direction * -1.0f : direction;
+    int life = kFireLife;
+    Cells board = boardCells(ui);
+    std::set<Cell> burnt;
+    for (int frame = 0; frame < kFireFrames && life > 0; ++frame) {
+        // One bubble a frame, tested where the ball stands before it moves on.
+        for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
+            if (burnt.count(it->first) != 0) continue;
+            if ((it->second - (p - layer)).length() > reach) continue;
+            const int t = board.count(it->first) != 0 ? board.at(it->first) : NONE;
+            if (t == ROOF || t == HUB) {
+                life = 0;
+            } else if (t != BOSS) {
+                burnt.insert(it->first);
+            }
+            break;
+        }
+        const int steps = static_cast<int>(ui.m_width / 22.0 * 0.7 * 1.2 * 1.1);
+        for (int i = 0; i < steps && life > 0; ++i) {
+            if (p.x - r <= 0 || p.x + r >= ui.m_width) {
+                --life;
+                v.x = -v.x;
+            } else if (p.y - r >= topY) {
+                life = 0;
+            }
+            p += v;
+        }
+    }
+    o.lands = true;
+    for (const Cell& c : burnt) {
+        ++o.popped;
+        if (c.second == 0) ++o.rowZero;
+        board.erase(c);
+    }
+    for (const Cell& c : hanging(board)) {
+        ++o.dropped;
+        if (c.second == 0) ++o.rowZero;
+    }
+    const bool classic = ui.m_levelData.mode == MODE_CLASSIC;
+    o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
+              (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+    return o;
+}
+
 Bot::Choice Bot::choose(GameUI& ui) {
     const std::vector<Choice> ranked = rank(ui);
     return ranked.empty() ? Choice{} : ranked.front();
 }
 
 std::vector<Bot::Choice> Bot::rank(GameUI& ui) {
+    if (ui.m_shoot_vt.empty()) {
+        std::vector<Choice> out;
+        for (const ge::Pt2& d : fan()) out.push_back({d, predict(ui, d)});
+        return out;
+    }
+    return rank(ui, ui.m_shoot_vt.front()->m_type);
+}
+
+std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
     // The bubbles a shot can touch, as the touch that fires it will find them.
     if (ui.m_levelData.mode != MODE_WHEEL) ui.Check_Side_Vt();
     std::vector<Choice> out;
-    for (const ge::Pt2& d : fan()) out.push_back({d, predict(ui, d)});
+    for (const ge::Pt2& d : fan()) out.push_back({d, predict(ui, d, type)});
     std::stable_sort(out.begin(), out.end(),
                      [](const Choice& a, const Choice& b) { return a.outcome.score > b.outcome.score; });
     return out;
+}
+
+int Bot::boosterWorthUsing(GameUI& ui) {
+    if (ui.m_shoot_vt.empty() || Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type))
+        return -1;
+    auto cleared = [](const std::vector<Choice>& ranked) {
+        return ranked.empty() ? 0 : ranked.front().outcome.popped + ranked.front().outcome.dropped;
+    };
+    const int plain = cleared(rank(ui));
+    DataManager* data = DataManager::getInstance();
+    int best = -1;
+    int bestCleared = plain + kBoosterGain - 1;
+    for (int index = 0; index < Boosters::kCount; ++index) {
+        if (data->getItemIsLockByTag(index) || data->getItem(index) <= 0) continue;
+        const int n = cleared(rank(ui, index + RAINBOW));
+        if (n > bestCleared) {
+            bestCleared = n;
+            best = index;
+        }
+    }
+    return best;
 }
 
 // ---- playing ------------------------------------------------------------------------
@@ -265,6 +373,17 @@ GameReviveUI* findOffer(ge::Element* e) {
 
 void Bot::beforeTick(GameUI& ui) {
     if (m_finished) return;
+    if (m_accept) {
+        m_accept = false;
+        m_revived = true;
+        // Accept through the offer's own button: a potion, a video or a purchase.
+        if (GameReviveUI* offer = findOffer(&ui)) {
+            offer->onTouchBuyBtn();
+        } else {
+            ui.reviveGame();
+        }
+        return;
+    }
     if (m_decline) {
         m_decline = false;
         // Decline as a player would, through the offer's own exit, so the window closes;
@@ -282,7 +401,32 @@ void Bot::beforeTick(GameUI& ui) {
         m_waiting = false;
         ++m_refused;
     }
+    // A tutorial: a cover without a hole goes with a tap anywhere; one with a hole lets
+    // only the tap in the hole through, and that tap is the shot.
+    if (ui.m_guide_on) {
+        tap(ui, {ui.m_width * 0.5f, ui.m_height * 0.5f});
+        return;
+    }
     if (!ui.acceptsShot()) return;
+    if (LeadLayer* lead = LeadLayer::on(&ui); lead && lead->hasHole()) {
+        const ge::Pt2 world = lead->holeCentre();
+        ge::Input::get().injectTouch(0, ge::TouchPhase::began, world);
+        ge::Input::get().injectTouch(0, ge::TouchPhase::ended, world);
+        m_waiting = true;
+        m_wait_ticks = 0;
+        return;
+    }
+
+    // A booster worth more than the plain shot is loaded first (once per shot).
+    if (m_booster_shot != m_fired) {
+        m_booster_shot = m_fired;
+        const int booster = boosterWorthUsing(ui);
+        GameBottomUI* bar = ui.bottomBar();
+        if (booster >= 0 && bar && bar->button(booster)) {
+            tap(ui, ui.toLocal(bar->getPropPosition(booster)));
+            return;
+        }
+    }
 
     const std::vector<Choice> ranked = rank(ui);
     const ge::Pt2 d = ranked[static_cast<std::size_t>(m_refused) % ranked.size()].direction;
@@ -311,7 +455,18 @@ void Bot::onLaunch(GameUI& ui, int type, ge::Pt2 aim) {
 
 void Bot::onResultDecided(GameUI& ui, bool won) {
     (void)ui;
-    if (!won) m_decline = true;
+    if (won) return;
+    if (m_accept_revive && !m_revived) {
+        m_accept = true;
+    } else {
+        m_decline = true;
+    }
+}
+
+void Bot::tap(GameUI& ui, ge::Pt2 at) {
+    const ge::Pt2 world = ui.toWorld(at);
+    ge::Input::get().injectTouch(0, ge::TouchPhase::began, world);
+    ge::Input::get().injectTouch(0, ge::TouchPhase::ended, world);
 }
 
 void Bot::onResult(GameUI& ui, bool won) {

@@ -9,7 +9,16 @@
 // and ends on the aim line, as a finger would. Nothing in it draws random numbers: for
 // one seed of the game a run is always the same.
 //
-// When the level is lost the bot declines the revive offer.
+// Boosters: before a shot the bot also predicts each booster it holds in stock (an
+// unlocked one with a count above 0); when one clears at least kBoosterGain bubbles more
+// than the best plain shot, it taps that booster's button and fires the booster bubble.
+// A booster bubble already loaded (the unlock shows load one) is simply fired.
+//
+// Tutorials: a cover with a hole is tapped in its hole (that tap aims and fires the
+// level's shot through it); one without a hole is tapped once to take it away.
+//
+// When the level is lost the bot declines the revive offer, unless it was made to accept
+// one (`acceptRevive`): then it takes the first offer of each level and declines a second.
 
 #include <map>
 #include <utility>
@@ -28,6 +37,8 @@ class Bot : public LevelObserver {
     static constexpr int kFan = 60;
     static constexpr float kMinAngle = 15.0f;
     static constexpr float kMaxAngle = 165.0f;
+    /// Bubbles more than the best plain shot a booster must clear to be used.
+    static constexpr int kBoosterGain = 4;
 
     /// What a shot along one direction is predicted to do.
     struct Outcome {
@@ -63,11 +74,23 @@ class Bot : public LevelObserver {
     static Outcome evaluate(const Cells& board, Cell landing, int type, bool classic);
     /// The prediction for one direction on the level's current board.
     static Outcome predict(GameUI& ui, ge::Pt2 direction);
+    /// The same for a shot of `type` instead of the front bubble.
+    static Outcome predict(GameUI& ui, ge::Pt2 direction, int type);
+    /// The fire ball's flight along `direction`: the bubbles it burns on its way (one per
+    /// frame, in reach of its centre, in the visible rows) and what falls after.
+    static Outcome predictFire(GameUI& ui, ge::Pt2 direction);
     /// The fan for the front bubble, best first (equal scores keep the fan's order).
     /// Refreshes the list of bubbles a shot can touch, as a touch does.
     static std::vector<Choice> rank(GameUI& ui);
     /// The best of rank().
     static Choice choose(GameUI& ui);
+    /// The same fan for a shot of `type`.
+    static std::vector<Choice> rank(GameUI& ui, int type);
+    /// The booster (0..2) worth loading before this shot, or -1: one in stock whose best
+    /// shot clears at least kBoosterGain bubbles more than the best plain one.
+    static int boosterWorthUsing(GameUI& ui);
+
+    explicit Bot(bool acceptRevive = false) : m_accept_revive(acceptRevive) {}
 
     // ---- the goals of the other modes (bot_modes.cpp) ---------------------------------
     /// The outcome of a shot of `type` settling at `landing` on `board` in a save, wheel
@@ -97,13 +120,22 @@ class Bot : public LevelObserver {
     int shotsFired() const { return m_fired; }
     /// Score and stars at the hand-over.
     int score() const { return m_score; }
+    /// The level was revived (the bot accepted an offer).
+    bool revived() const { return m_revived; }
     int stars() const { return m_stars; }
 
   private:
+    /// A finger's tap at `at` (the level's space).
+    static void tap(GameUI& ui, ge::Pt2 at);
+
     bool m_waiting = false;     ///< a touch was injected; waiting for the shot to leave
     int m_wait_ticks = 0;
     int m_refused = 0;          ///< touches refused in a row (the next try skips as many)
-    bool m_decline = false;     ///< the revive offer is open
+    bool m_decline = false;     ///< the revive offer is open: decline it
+    bool m_accept = false;      ///< the revive offer is open: accept it
+    bool m_accept_revive = false;
+    bool m_revived = false;   ///< this level was revived once
+    int m_booster_shot = -1;  ///< the shot (count of shots fired) a booster was tried for
     bool m_finished = false;
     bool m_won = false;
     int m_fired = 0;

@@ -234,8 +234,7 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     void add_ball(int count, ge::Pt2 from);
     // shooter panel
     void shootPanelDone();
-    // tutorial and windows
-    void tutorialCheck();
+    // windows
     void openPauseUI();
     void openReviveUI(int mode, int now, int target, BubbleNum counts);
     void openWinUI(BubbleNum counts);
@@ -281,8 +280,7 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     void check_collision();
     void Shoot_ball_die();
 
-    // Steps of later subsystems the aim calls. Until those subsystems are built their
-    // definitions are placeholders in game_ui_aim.cpp (see there).
+    // Steps of other subsystems the aim calls.
     /// Board rules: contact and settling of an ordinary shot.
     void check_by_side();
     /// Board rules: the fire ball's burning, one bubble per frame.
@@ -794,6 +792,47 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     std::unique_ptr<BossMode> m_bossMode;
     std::unique_ptr<RescueMode> m_rescue;
     std::unique_ptr<BatBubbles> m_batBubbles;
+
+    // ---- boosters, pre-level items, magics and the tutorial ----
+    // The rules live in src/game/boosters/ (one class per part; the stateful ones are
+    // child nodes of this layer made by init_Item_ui, so their chains end with it) and
+    // the tutorial in src/ui/lead_layer.*. The functions here keep the names the rest of
+    // the level calls them by and hand over (src/game/boosters/game_ui_items.cpp).
+    class GameBottomUI* bottomBar() const;
+    class Boosters* boosters() const;
+    class FireRain* fireRain() const;
+    class AddedBubbles* addedBubbles() const;
+    class ItemShows* itemShows() const;
+    class ButterflyElf* butterflyElf() const;
+    // The booster bar and the booster bubbles.
+    void Buy_Item(ge::Element* button, ge::TouchPhase phase);
+    void Buy_GameUI_item(int index, bool afterPurchase);
+    void use_rainbow();
+    void use_fire();
+    void use_magic();
+    void Use_item_ball(int type);
+    /// The purchase window bought booster `index`: it is loaded, the bar refreshed.
+    void Item_Buy_action(int index);
+    void tipItem(int index);
+    void Item_scale(ge::Element* button);
+    void Stop_item_action(ge::Element* button);
+    void Stop_AllItems_action();
+    // The unlock shows (levels 2, 5, 8, 10, 15 and 25).
+    void Item_unlock(int code);
+    void Item_unlock_Arm(int code);
+    void YD_item_use(ge::Element* node);
+    // The start order's hand-over to play, and the tutorial.
+    void End_all_other_item(ge::Element* node);
+    void FBguide();
+
+    /// Type (6..8) of the loaded booster bubble; -1 after unloading.
+    int m_item_type = -1;
+    ge::Shared<ge::Element> m_bottomBar;
+    ge::Shared<ge::Element> m_boosters;
+    ge::Shared<ge::Element> m_fireRain;
+    ge::Shared<ge::Element> m_addedBubbles;
+    ge::Shared<ge::Element> m_itemShows;
+    ge::Shared<ge::Element> m_butterfly;
 
   private:
     /// Builds one board bubble and enters it; false when the cell was taken.

@@ -55,7 +55,10 @@ bool GameUI::onSwapPicture(ge::Pt2 finger) const {
 // ---- touch --------------------------------------------------------------------------
 
 bool GameUI::acceptsShot() {
-    return !m_guide_on && m_idle_time >= kTouchRefusal && !m_shooting && check_noMoneyUseItem() &&
+    // The booster test that opens the purchase window is asked here without opening it.
+    const bool affordable =
+        m_shoot_vt.empty() || Algorithm::check_noMoneyUseItem(m_shoot_vt.front()->m_type);
+    return !m_guide_on && m_idle_time >= kTouchRefusal && !m_shooting && affordable &&
            !m_adding_ball && m_touch_on && !m_shoot_vt.empty();
 }
 
@@ -262,30 +265,4 @@ void GameUI::Check_CanSee_bubble_vt() {
             m_CanSee_bubble_vt.push_back(bubble);
         }
     }
-}
-
-bool GameUI::check_noMoneyUseItem() {
-    if (m_shoot_vt.empty()) return true;
-    const int type = m_shoot_vt.front()->m_type;
-    if (Algorithm::check_noMoneyUseItem(type)) return true;
-    m_buy_index = type - 5;
-    show_windows_buy_Gold();
-    return false;
-}
-
-void GameUI::show_windows_buy_Gold() {
-    // Boosters: the purchase window.
-}
-
-void GameUI::spendShotItem() {
-    if (m_shoot_vt.empty()) return;
-    const int type = m_shoot_vt.front()->m_type;
-    if (!Algorithm::Check_is_shoot_item(type)) return;
-    DataManager* data = DataManager::getInstance();
-    if (data->getItem(type - RAINBOW) > 0) data->useItem(type - RAINBOW, 1);
-    // Boosters: the bar's refresh and the end of the icon's pulse.
-}
-
-void GameUI::showShotItemTip() {
-    // Boosters: the tip of a random in-game booster.
 }

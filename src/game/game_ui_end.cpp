@@ -11,6 +11,7 @@
 // falls and scores. The turn loop never sees it in flight, so no landing and no after-shot
 // sequence follows it.
 
+#include "board/bubble.h"
 #include "engine/motion/action.h"
 #include "engine/rig/rig_library.h"
 #include "game/game_ui.h"
@@ -75,10 +76,24 @@ void GameUI::has_shoot_all_balls(ge::Element* node) {
     if (childByName(kLightName)) removeChildByName(kLightName);
 }
 
-// ---- steps of other subsystems --------------------------------------------------------
+// ---- into the pots --------------------------------------------------------------------
 
-// Filled in with the pots' end-of-level bubbles: re-parents the bubble to the layer at
-// the same screen position and gives it a physics body with its upward kick.
+// The bubble leaves its flight (it is taken off the layer and put back one z-order up at
+// the same screen point) and falls through the pots' world with its upward throw.
 void GameUI::dropBall_last(ge::Element* node) {
-    (void)node;
+    auto* bubble = dynamic_cast<Bubble*>(node);
+    if (!bubble || !m_box2d) return;
+    ge::Shared<Bubble> keep(bubble);
+    bubble->stop_shoot();
+    bubble->unscheduleUpdate();
+    const int z = bubble->localZ() + 1;
+    ge::Pt2 at = bubble->position();
+    if (ge::Element* from = bubble->parent()) {
+        at = toLocal(from->toWorld(at));
+        bubble->removeFromParent(false);
+    }
+    bubble->setPosition(at);
+    bubble->setVisible(true);
+    addChild(bubble, z);
+    m_box2d->ball_last_dowm(bubble, bubble->m_type);
 }

@@ -74,35 +74,6 @@ void GameUI::clearBatPool() {
     if (m_batControl) m_batControl->clear_bat_pool();
 }
 
-// ---- boosters -----------------------------------------------------------------------
-void GameUI::init_Item_ui() {}          // filled in with the booster bar
-void GameUI::back_use_item_ball() {}    // filled in with the booster bar
-void GameUI::Check_has_guide() {        // filled in with the booster unlock shows
-    Ready_game();
-}
-
-// ---- pre-level items and magics -----------------------------------------------------
-void GameUI::use_lave() {}              // filled in with the lava item
-bool GameUI::use_Sparksrain() {         // filled in with the fire-rain magic
-    return false;
-}
-bool GameUI::use_addtenball() {         // filled in with the five extra bubbles
-    return false;
-}
-void GameUI::Cohesion_ball() {          // filled in with the gathering, oracle and aim shows
-    startGameBefore();
-}
-void GameUI::Start_ButterflyElf() {}    // filled in with the butterfly elf
-void GameUI::butterflyAfterShot() {}    // filled in with the butterfly elf
-void GameUI::add_ball(int count, ge::Pt2 from) { // filled in with the added bubbles
-    (void)count;
-    (void)from;
-}
-
-// ---- shooter panel ------------------------------------------------------------------
-void GameUI::shootPanelDone() {}        // filled in with the shooter panel's done flag
-
-// ---- tutorial and windows -----------------------------------------------------------
-void GameUI::tutorialCheck() {}         // filled in with the tutorial
+// ---- windows ----------------------------------------------------------------------
 void GameUI::openPauseUI() {}           // filled in with the pause window (z-order 130)
 void GameUI::openOnlineUI() {}          // filled in with the online-reward window (z-order 155)

@@ -71,10 +71,9 @@ GameUI* GameUI::create() {
 GameUI::GameUI() {
     DataManager* data = DataManager::getInstance();
     int level = data->m_currLevel;
-    if (data->isFirstLogin() && level == 1) {
-        m_show_guide = true;
-        data->setFirstLogin(false);
-    }
+    // The first-login flag is spent when the tutorial is shown (FBguide), not here: a
+    // level 1 left before play started keeps its tutorial for the next start.
+    if (level == 1 && (data->isFirstLogin() || !data->isFirstGuideShown())) m_show_guide = true;
     if (level == 4 || level == 11 || level == 21) m_show_guide = true;
 
     m_guideLine = GuideLineNode::create();

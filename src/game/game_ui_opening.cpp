@@ -65,7 +65,7 @@ void GameUI::startGameBefore() {
 
 void GameUI::StartGame() {
     trace("StartGame");
-    tutorialCheck();
+    FBguide();
     bossEntry();
     // The settings panel takes touches from here on (its own class sets the flag).
     check_Drops();

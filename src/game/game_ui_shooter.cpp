@@ -167,6 +167,11 @@ void GameUI::Change_shoot_num(int n) {
     }
 }
 
+// The level is done: the counter leaves its red font at its next change.
+void GameUI::shootPanelDone() {
+    m_shoot_done = true;
+}
+
 // ---- queue animations ---------------------------------------------------------------
 
 void GameUI::ball_change(int index, int slot) {

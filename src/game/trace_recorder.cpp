@@ -29,6 +29,25 @@ json optionalCell(const std::optional<LevelObserver::Cell>& c) {
     return c ? TraceRecorder::cell(*c) : json(nullptr);
 }
 
+bool isBoosterCode(int type) {
+    return type == RAINBOW || type == FIREBALL || type == MAGIC;
+}
+
+/// The magic the level began with: 0 none, 1 oracle, 2 fire rain, 3 aim.
+int magicOf(const GameUI& ui) {
+    return ui.m_pre_three ? 1 : ui.m_pre_sparks ? 2 : ui.m_pre_aim ? 3 : 0;
+}
+
+/// The pre-level items the level began with, by item type: 3 five extra bubbles, 4 lava,
+/// 5 butterfly elf (an unlock show's gift included).
+json itemsOf(const GameUI& ui) {
+    json items = json::array();
+    if (ui.m_pre_addten) items.push_back(3);
+    if (ui.m_pre_lava) items.push_back(4);
+    if (ui.m_pre_butterfly) items.push_back(5);
+    return items;
+}
+
 /// Lists of cells, one list per group of bubbles.
 template <class Groups>
 json groups(const Groups& list) {
@@ -87,7 +106,9 @@ void TraceRecorder::onPlayStart(GameUI& ui) {
            {"height", ui.m_height},
            {"launcher", point(ui.launcherPoint())},
            {"bosses", ui.m_bossMode ? groups(ui.m_bossMode->bosses()) : json::array()},
-           {"animals", ui.m_rescue ? groups(ui.m_rescue->animals()) : json::array()}});
+           {"animals", ui.m_rescue ? groups(ui.m_rescue->animals()) : json::array()},
+           {"magic", magicOf(ui)},
+           {"items", itemsOf(ui)}});
 }
 
 void TraceRecorder::onLaunch(GameUI& ui, int type, ge::Pt2 aim) {
@@ -203,6 +224,7 @@ void TraceRecorder::flush(GameUI& ui) {
            {"bosses_defeated", cells(s.bossesDefeated)},
            {"animals_freed", cells(s.animalsFreed)},
            {"bats_released", s.batsReleased},
-           {"bats_hit", s.batsHit}});
+           {"bats_hit", s.batsHit},
+           {"booster", isBoosterCode(s.type) ? json(s.type - RAINBOW) : json(nullptr)}});
     m_shot.reset();
 }

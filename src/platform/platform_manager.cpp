@@ -6,14 +6,21 @@
 #include <atomic>
 #include <utility>
 
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/graph/element.h"
+#include "engine/graph/emitter.h"
+#include "engine/graph/stage.h"
 
 namespace {
 PlatformManager* g_instance = nullptr;
 PlatformHost* g_host = nullptr;
 // The banner flag as the host's threads may read it (JCCanShowBanner answers at once).
 std::atomic<bool> g_bannerWanted{false};
+
+constexpr const char* kGoldParticle = "Particle/GoldParticle.plist";
+// Over every window of the scene (the exit dialog is 101010, the reward note 101011).
+constexpr int kGoldParticleZ = 101020;
 
 // The record keeps the most recent calls; a long session drops the oldest half at a time.
 constexpr std::size_t kMaxCalls = 4096;
@@ -93,6 +100,19 @@ void PlatformManager::showPropInfoUI(const std::vector<Prop_Info>& props) {
         line += ge::format("%dx%d", props[i].type, props[i].count);
     }
     record(line + ")");
+}
+
+// Coins fly up from the middle of the visible screen and fall away; the emitter removes
+// itself when its burst is over.
+void PlatformManager::showGoldParticle() {
+    record("showGoldParticle()");
+    ge::Stage* stage = ge::App::get().runningStage();
+    if (stage == nullptr) return;
+    ge::Emitter* coins = ge::Emitter::create(kGoldParticle);
+    const ge::Pt2 origin = ge::App::get().visibleOrigin();
+    const ge::Extent size = ge::App::get().visibleSize();
+    coins->setPosition(origin.x + size.w / 2, origin.y + size.h * 0.45f);
+    stage->addChild(coins, kGoldParticleZ);
 }
 
 void PlatformManager::ExitGame() {

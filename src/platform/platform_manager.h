@@ -203,6 +203,8 @@ class PlatformManager {
     void showPropInfoUI(const std::vector<Prop_Info>& props);
     /// Shows the exit dialog on the running scene.
     void ExitGame();
+    /// A burst of coins over the running scene (gold won by a video during a level).
+    void showGoldParticle();
     /// The message window in use, if any (forgotten when it leaves the scene).
     ge::Element* messageWindow() const { return m_msgWindow.get(); }
 

@@ -231,6 +231,12 @@ bool DataManager::isFirstLogin() {
 void DataManager::setFirstLogin(bool first) {
     ud()->setBoolSave(BOOL_IS_FIRST, first);
 }
+bool DataManager::isFirstGuideShown() {
+    return ud()->getBoolByKey("isFirstGuideShown", false);
+}
+void DataManager::setFirstGuideShown(bool shown) {
+    ud()->setBoolByKey("isFirstGuideShown", shown);
+}
 bool DataManager::getIsShowWeixin() {
     return ud()->getBoolSave(BOOL_SHOW_WEIXIN, false);
 }

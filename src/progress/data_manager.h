@@ -392,6 +392,11 @@ class DataManager {
     bool getOneStart();
     bool isFirstLogin();
     void setFirstLogin(bool first);
+    /// The level-1 tutorial was shown (key "isFirstGuideShown", default false). Saves
+    /// that spent the first-login flag before the tutorial existed lack it, so level 1
+    /// still shows them the tutorial once.
+    bool isFirstGuideShown();
+    void setFirstGuideShown(bool shown);
     bool getIsShowWeixin();
     void setIsShowWeixin(bool shown);
     bool isLaud();

@@ -320,7 +320,18 @@ TEST_F(PackContent, BoosterButtonsCarryTheirTagsAndMinLayoutsMatchTheirBase) {
         ASSERT_TRUE(b);
         EXPECT_EQ(b->tag(), i);
     }
-    const std::pair<const char*, const char*> pairs[] = {{"UI/GameTopUI.json", "UI/GameTopUI_Min.json"}};
+    for (const char* file : {"UI/PropUI.json", "UI/PropUI_Min.json"}) {
+        ge::Shared<ge::LayoutRoot> window = ge::Layout::load(file);
+        for (int k = 0; k < 3; ++k) {
+            for (const char* button : {"addBtn", "reduceBtn", "buyBtn"}) {
+                ge::Element* b = window->findPath("InfoPanel/prop_" + std::to_string(k) + "/" + button);
+                ASSERT_TRUE(b) << file << " " << k << " " << button;
+                EXPECT_EQ(b->tag(), k) << file << " " << button;
+            }
+        }
+    }
+    const std::pair<const char*, const char*> pairs[] = {{"UI/GameTopUI.json", "UI/GameTopUI_Min.json"},
+                                                         {"UI/PropUI.json", "UI/PropUI_Min.json"}};
     for (const auto& [base, min] : pairs) {
         ge::Shared<ge::LayoutRoot> a = ge::Layout::load(base), b = ge::Layout::load(min);
         std::set<std::string> na, nb;
@@ -347,6 +358,7 @@ TEST_F(PackContent, ParticleFilesParseWithTheDurationsTheGameNeeds) {
         {"yun.plist", false, 0.5},                     // removed after 0.5 s
         {"CombEffect/UI_jiafen_za_01.plist", false, 1.0},
         {"Particle/BoxParticle.plist", false, 1.0},    // about half a second of sparkles
+        {"Particle/GoldParticle.plist", false, 1.6},   // a burst of coins (the bridge's gold effect)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +58,8 @@ TEST(BotOptions, AcceptedAndRefused) {
         {{"--trace", "t.jsonl"}, false, "--trace needs --level"},
         {{"--level", "3", "--trace"}, false, "needs a value"},
         {{"--level", "3", "--trace", ""}, false, "--trace needs a file name"},
+        {{"--headless", "--bot", "--bot-revive", "--levels", "2"}, true, ""},
+        {{"--level", "3", "--bot-revive"}, false, "--bot-revive needs --bot"},
     };
     for (const Case& c : cases) {
         Options o;
@@ -93,6 +96,36 @@ TEST(BotProgram, PrintsOneResultLineAndWritesTheTrace) {
     std::remove(path.c_str());
 }
 
+TEST(BotProgram, WithBotReviveALostLevelPlaysOnToASecondResult) {
+    // Two shots never empty a full row 0: the level is lost, revived once, lost again.
+    const std::string level = "/tmp/hexbrew-bot-revive-level-" + std::to_string(getpid()) + ".csv";
+    const std::string save = "/tmp/hexbrew-bot-revive-" + std::to_string(getpid()) + ".db";
+    {
+        std::ofstream f(level);
+        f << "revive test,,,,,,,,\n0,2,3,11,100,200,300,0,0\ntype,col,row,attach,,,,,\n";
+        for (int c = 0; c < 11; ++c) f << c % 3 << "," << c << ",0,0,,,,,\n";
+    }
+    std::string out;
+    ASSERT_EQ(run("--headless --level-file " + level +
+                      " --as-level 30 --seed 2 --bot --bot-revive --save " + save,
+                  out),
+              0)
+        << out;
+    EXPECT_TRUE(
+        std::regex_match(out, std::regex("level 30 lost score [0-9]+ stars [0-3] shots 7\n")))
+        << out;
+    ASSERT_EQ(
+        run("--headless --level-file " + level + " --as-level 30 --seed 2 --bot --save " + save,
+            out),
+        0)
+        << out;
+    EXPECT_TRUE(
+        std::regex_match(out, std::regex("level 30 lost score [0-9]+ stars [0-3] shots 2\n")))
+        << out;
+    std::remove(level.c_str());
+    std::remove(save.c_str());
+}
+
 TEST(BotProgram, ScriptedShotsWriteOneRecordEachAndSayWhichAimsTheyRefuse) {
     const std::string level = "/tmp/hexbrew-shots-level.csv";
     const std::string path = "/tmp/hexbrew-shots-trace.jsonl";
@@ -106,7 +139,8 @@ TEST(BotProgram, ScriptedShotsWriteOneRecordEachAndSayWhichAimsTheyRefuse) {
     std::string out;
     // Aims 2 and 4 are refused; the other three are fired, and the last one's record is
     // written although no shot follows it and the run stops before the result.
-    ASSERT_EQ(run("--headless --level-file " + level + " --seed 4 --frames 1500 --trace " + path +
+    // Played as level 30, which shows no tutorial (a tutorial's shot would come first).
+    ASSERT_EQ(run("--headless --level-file " + level + " --as-level 30 --seed 4 --frames 1500 --trace " + path +
                       " --shots \"0,1;1,0.1;0.3,1;0.2,-1;-0.3,1\" 2>" + err,
                   out),
               0);

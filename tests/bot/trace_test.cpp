@@ -93,12 +93,13 @@ TEST_F(TraceTest, RecordsAreJsonLinesWithTheDocumentedKeys) {
 
     const std::vector<std::string> startKeys = {"record", "level", "mode",  "seed",        "colours", "target", "shots",
                                                 "star1",  "star2", "star3", "bubbleposPY", "board",   "queue",
-                                                "width",  "height", "launcher", "bosses", "animals"};
+                                                "width",  "height", "launcher", "bosses", "animals",
+                                                "magic",  "items"};
     const std::vector<std::string> shotKeys = {"record",  "shot",    "bubble",  "aim",   "touched",
                                                "settled", "popped",  "cleared", "dropped", "added",
                                                "moved",   "score",   "combo",   "shots_left", "board",
                                                "offset",  "wheel",   "boss_hits", "bosses_defeated",
-                                               "animals_freed", "bats_released", "bats_hit"};
+                                               "animals_freed", "bats_released", "bats_hit", "booster"};
     const std::vector<std::string> resultKeys = {"record", "won", "score", "stars", "shots_fired", "frames"};
 
     const json& start = r.front();

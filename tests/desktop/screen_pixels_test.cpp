@@ -11,6 +11,7 @@
 #include "engine/sdl/offscreen.h"
 #include "game/game_box2d.h"
 #include "layout/game_process.h"
+#include "progress/data_manager.h"
 #include "ui/game_win_ui.h"
 
 namespace {
@@ -26,6 +27,9 @@ ge::Pt2 pixelOf(ge::Pt2 design) { return ge::App::get().designToFrame(design); }
 
 TEST(ScreenPixels, TheLevelShowsItsWholeTopBarAndAllFivePots) {
     GameProcess game({kW, kH});
+    // Level 1 once its tutorial was seen (the tutorial darkens all but its hole).
+    DataManager::getInstance()->setFirstGuideShown(true);
+    DataManager::getInstance()->setFirstLogin(false);
     GameUI* ui = game.openLevel(1);
     ASSERT_NE(ui, nullptr);
     ge::OffscreenCanvas canvas(kW, kH);

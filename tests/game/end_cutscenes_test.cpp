@@ -96,20 +96,21 @@ TEST_F(EndCutscenes, OpeningPlaysItsAnimationAndTheLevelStartsAtItsEnd) {
     EXPECT_TRUE(ui->m_cutscene_on);
 
     int ticks = 0;
-    while (!ui->m_playing && ticks < 600) {
+    while (traced(ui, "StartCutscenesDone") == 0 && ticks < 600) {
         harness->tick();
         ++ticks;
-        if (!ui->m_playing) {
+        if (traced(ui, "StartCutscenesDone") == 0) {
             EXPECT_EQ(cutscene(ui), opening.get()) << "the level waits for the animation, tick " << ticks;
             EXPECT_FALSE(ui->m_touch_on);
         }
     }
-    ASSERT_TRUE(ui->m_playing);
     EXPECT_NEAR(ticks, 120, 2) << "the whole 2 s movement plays";
     EXPECT_EQ(cutscene(ui), nullptr);
     EXPECT_EQ(opening->parent(), nullptr);
     EXPECT_FALSE(ui->m_cutscene_on);
     EXPECT_EQ(ui->m_cutscene_count, 0);
+    // Then the gathering show of every level start (1.3 s) hands over to play.
+    ASSERT_TRUE(ge::App::get().runUntil([ui] { return ui->m_playing; }, 120));
     EXPECT_TRUE(ui->m_touch_on);
     EXPECT_EQ(traced(ui, "StartCutscenesDone"), 1);
 

@@ -36,10 +36,11 @@ TEST_F(GameUILoop, OpeningEndsInPlayWithInputOn) {
     Steps opening;
     for (const std::string& step : ui->m_trace) {
         if (step != "updateAllBlack" && step != "Countdown" && step != "check_drop_into") opening.push_back(step);
-        if (opening.size() == 6) break;
+        if (opening.size() == 9) break;
     }
-    EXPECT_EQ(opening, (Steps{"Check_poplayer_end", "StartCutscenes", "StartCutscenesDone", "Ready_game",
-                              "startGameBefore", "StartGame"}));
+    EXPECT_EQ(opening, (Steps{"Check_poplayer_end", "StartCutscenes", "StartCutscenesDone",
+                              "Check_has_guide", "Ready_game", "Cohesion_ball",
+                              "End_all_other_item", "startGameBefore", "StartGame"}));
 }
 
 TEST_F(GameUILoop, TheLevelOpensBehindAFreshCurtain) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/boosters/fire_rain.h"
 #include "game_ui_fixture.h"
 
 namespace {
@@ -79,7 +80,9 @@ TEST_F(GameUIScroll, FireRainStartHasNoOpeningScrollAndScrollsFirstAt650) {
     EXPECT_EQ(ui->m_poplayer_time, 600) << "no fast opening scroll";
     // The start order's scroll (after the opening cut-scene) is the first one.
     EXPECT_TRUE(ge::App::get().runUntil([ui] { return ui->m_poplayer_done; }, 600));
-    // The rule itself, from a fresh start of the layer.
+    // The rule itself, from a fresh start of the layer; the rain's strikes would change
+    // the board under it.
+    ui->fireRain()->stopAllActions();
     ui->m_bubble_layer->stopAllActions();
     ui->m_poplayer_done = false;
     ui->m_bubble_layer->setY(0.90625f * H - 3 * W / 44);

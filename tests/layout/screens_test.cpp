@@ -61,6 +61,7 @@
 #include "progress/ud_manager.h"
 #include "ui/game_over_ui.h"
 #include "ui/game_revive_ui.h"
+#include "ui/buy_prop_ui.h"
 #include "ui/game_win_ui.h"
 #include "ui/level_start_dialog.h"
 #include "ui/lock_magic_level_ui.h"
@@ -187,6 +188,18 @@ const std::vector<Screen>& screens() {
              f.harness->seconds(1.0);
          },
          {}},
+        {"BoosterPurchase",
+         [](ScreenFit& f) {
+             f.plainStage()->addChild(BuyPropUI::createBuy(1), 152);
+             f.harness->seconds(1.0);
+         },
+         {}},
+        // Level 2 on a fresh save: the rainbow's unlock show, then its tutorial over the
+        // level, with the rainbow loaded. The pointer's box stands on its target cell, in
+        // the last column, as the board does.
+        {"LevelTwoTutorial",
+         [](ScreenFit& f) { f.openLevel(2); },
+         {"gameBg", "girl", "m_bubble_parent", "UI_XSYD_Am"}},
     };
     return kScreens;
 }

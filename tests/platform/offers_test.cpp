@@ -1,5 +1,6 @@
 // The banner, interstitials, the offer checks, remote configuration, rating and sharing.
 
+#include "engine/graph/emitter.h"
 #include "platform/platform_fixture.h"
 
 TEST_F(PlatformTest, TheBannerFollowsTheGameAndTheHostCanAskForIt) {
@@ -179,4 +180,19 @@ TEST_F(PlatformTest, ASharerHearsOnlyASuccessfulShare) {
         EXPECT_EQ(heard, result == 2 ? std::vector<int>{2} : std::vector<int>{});
     }
     EXPECT_EQ(host.count("CJ_ShareGame()"), 3);
+}
+
+TEST_F(PlatformTest, GoldParticlesBurstOverTheSceneAndGo) {
+    ge::Stage* stage = harness->stage();
+    const std::size_t before = stage->childCount();
+    pm->showGoldParticle();
+    ASSERT_EQ(stage->childCount(), before + 1);
+    auto* coins = dynamic_cast<ge::Emitter*>(stage->children().back().get());
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->config().texture, "UI/Kit/icon_coin.png");
+    harness->seconds(0.3);
+    EXPECT_GT(coins->particleCount(), 0);
+    harness->seconds(2);
+    EXPECT_EQ(stage->childCount(), before) << "the burst removes itself";
+    EXPECT_TRUE(harness->warnings().empty());
 }

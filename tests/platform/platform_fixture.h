@@ -46,7 +46,8 @@ protected:
     static constexpr long kNow = 1700000000;
 
     void SetUp() override {
-        harness = std::make_unique<ge::Harness>();
+        harness = std::make_unique<ge::Harness>(
+            std::vector<std::string>{HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
         host = ScriptedHost{};
         ge::WallClock::setFixed(kNow);
         ge::KeyStore::installShared(ge::KeyStore::inMemory());

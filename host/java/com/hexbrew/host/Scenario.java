@@ -11,8 +11,9 @@ import java.util.function.BooleanSupplier;
  * Plays the game as a player would, by touches at what is on the screen, and checks the
  * host's log against what it did:
  * <ol>
- *   <li>from the title through the map into level 1; shooting straight up keeps the top
- *       row full, so the shots run out and the revive is offered; the offer is declined,
+ *   <li>from the title through the map into level 1; the first shot goes through the
+ *       tutorial's hole, the others straight up, which keeps the top row full, so the
+ *       shots run out and the revive is offered; the offer is declined,
  *       the level is lost and the lose screen's "Again" leads back to the map;</li>
  *   <li>the app goes to the background and comes back;</li>
  *   <li>level 1 again, to the revive offer: with no video loaded the revive is bought,
@@ -83,10 +84,18 @@ final class Scenario {
         return view.find("BuyBtn") != null && view.find("ExitBtn") != null;
     }
 
-    /** One shot straight up, from above the launcher in the middle of the screen. */
+    /**
+     * One shot straight up, from above the launcher in the middle of the screen; while the
+     * first level's tutorial points at its cell, the shot goes where the hand points.
+     */
     private void shoot() {
         if (frame - lastTap < SHOT_GAP) return;
         float x = view.width() * 0.5f, y = view.height() * 0.45f;
+        float[] hand = view.find("UI_XSYD_Am");
+        if (hand != null) {
+            x = hand[0];
+            y = hand[1];
+        }
         view.touch(GameView.DOWN, 1, x, y);
         view.touch(GameView.UP, 1, x, y);
         lastTap = frame;
