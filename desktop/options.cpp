@@ -66,6 +66,7 @@ const char* usageText() {
            "                      Lines (docs/trace.md; needs --level or --level-file)\n"
            "  --frame WxH         the device screen in pixels (default 622x1280); the window\n"
            "                      opens at 0.6 of it, screenshots are this size\n"
+           "  --colour-blind      a symbol on every bubble colour (the settings switch), for this run\n"
            "  --check-levels DIR  check the level files of DIR and the level index beside them,\n"
            "                      print every problem as FILE:LINE: message, and exit\n"
            "                      (status 1 when an error was found)\n"
@@ -230,6 +231,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.checkLevels = v;
+        } else if (a == "--colour-blind") {
+            o.colourBlind = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

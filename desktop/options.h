@@ -34,6 +34,7 @@ struct Options {
     std::optional<long> simClock;  // --sim-clock START: the device clock follows the frames
     std::optional<ge::Extent> frame;  // --frame WxH: the device screen in pixels (622 x 1280)
     std::string checkLevels;  // --check-levels DIR: check the level files of DIR and exit
+    bool colourBlind = false;  // --colour-blind: the colour symbols on, for this run
     HostAnswers hostAnswers = HostAnswers::succeed;  // --host-answers: the stand-in host's answers
 };
 
