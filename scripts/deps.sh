@@ -13,6 +13,7 @@ packages=(
     libcairo2-dev sox
     libfreetype-dev openjdk-17-jdk-headless
     xvfb xauth
+    python3
 )
 
 missing=()

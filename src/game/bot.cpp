@@ -30,6 +30,8 @@ constexpr float kTouchReach = 200;
 constexpr float kBandClearance = 70;
 /// Ticks to wait for an injected touch to launch the shot before taking it as refused.
 constexpr int kWaitTicks = 3;
+/// Ticks to wait at most for a swap of the launcher's bubbles to end (it takes 0.2 s).
+constexpr int kSwapTicks = 60;
 
 // Scores: a bubble off the board is worth kPerBubble, one of row 0 (classic) kRowZero more.
 // Without a pop a shot is worth building groups: kPerNeighbour for each bubble of its
@@ -38,8 +40,19 @@ constexpr float kPerBubble = 10;
 constexpr float kRowZero = 8;
 constexpr float kPerNeighbour = 2;
 constexpr float kRowZeroBlock = 3;
+/// A shot that joins a row-0 bubble of its colour without popping: this much per such
+/// neighbour (the next one of the colour pops there).
+constexpr float kRowZeroBuild = 4;
 constexpr float kDepth = 0.05f;
 constexpr float kMiss = -1000;
+// A shot flies about 35 one-pixel steps a frame (as the bubble is built) and is tested
+// against the board once a frame; where it settles is taken 40 steps back from there
+// (as the board rules do).
+constexpr float kHalfFrame = 17;
+// A shot a black hole swallows is lost (a little better than a miss, which loses it too,
+// since it brings the hole nearer its end); the swallow that ends the hole takes it off.
+constexpr float kSwallowed = -4;
+constexpr float kStepBack = 40;
 // The fire ball: two walls end it, it moves W / 22 x 0.924 one-pixel steps a frame (as
 // the bubble is built), and its burning reach is the hit distance less 0.8 (as the board
 // rules test it).
@@ -76,6 +89,16 @@ struct RankContext {
 RankContext* g_rank = nullptr;  // main thread only, set for the length of one rank()
 
 bool ranking(const GameUI& ui, int type) { return g_rank && g_rank->ui == &ui && g_rank->type == type; }
+
+// The bot's own bubbles while its beforeTick weighs a shot (main thread only).
+const std::set<Cell>* g_own = nullptr;
+struct OwnCells {
+    explicit OwnCells(const std::set<Cell>* own) : outer(std::exchange(g_own, own)) {}
+    ~OwnCells() { g_own = outer; }
+    OwnCells(const OwnCells&) = delete;
+    OwnCells& operator=(const OwnCells&) = delete;
+    const std::set<Cell>* outer;
+};
 
 }  // namespace
 
@@ -137,15 +160,29 @@ std::vector<Bot::Cell> Bot::hanging(const Cells& board) {
     return out;
 }
 
-Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool classic) {
+const std::set<Bot::Cell>* Bot::ownCells() {
+    return g_own;
+}
+
+bool Bot::onlyOwn(const std::set<Cell>& gone, Cell landing, const std::set<Cell>* own) {
+    if (!own) return false;
+    return std::all_of(gone.begin(), gone.end(),
+                       [&](const Cell& c) { return c == landing || own->count(c) != 0; });
+}
+
+Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool classic, const std::set<Cell>* own) {
     Outcome o;
     o.lands = true;
     o.landing = landing;
     Cells after = board;
     after[landing] = type;
+    int rowZeroSame = 0;
     for (const Cell& n : ringOne(landing)) {
         auto it = board.find(n);
-        if (it != board.end() && it->second == type) ++o.sameNeighbours;
+        if (it != board.end() && it->second == type) {
+            ++o.sameNeighbours;
+            if (n.second == 0) ++rowZeroSame;
+        }
     }
     const std::vector<Cell> group = matchGroup(after, landing, type);
     if (group.size() > 2 || (type == RAINBOW && group.size() > 1)) {
@@ -160,10 +197,12 @@ Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool clas
         }
         o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
                   (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
-        return o;
+        // Popping only its own bubbles, with nothing falling, gains nothing.
+        if (o.dropped > 0 || o.rowZero > 0 || !onlyOwn({group.begin(), group.end()}, landing, own)) return o;
     }
     o.score = kPerNeighbour * static_cast<float>(o.sameNeighbours) - kDepth * static_cast<float>(landing.second);
     if (classic && landing.second == 0) o.score -= kRowZeroBlock;
+    if (classic) o.score += kRowZeroBuild * static_cast<float>(rowZeroSame);
     return o;
 }
 
@@ -205,12 +244,14 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
     if (path.hit < 0) return miss;
     const Bubble& touched = *candidates[static_cast<std::size_t>(path.hit)];
     const Cell touchedCell = GameUI::cellOf(touched);
+    if (touched.m_type == BLACK_HOLE && type != LAVA && type != MAGIC) return swallowed(ui, touched, type);
 
     // The shot comes in along the direction after its wall bounces and settles on the
     // free cell beside the end bubble nearest to where it meets it.
     ge::Pt2 d = direction;
     if (!wheel && path.bounces % 2 == 1) d.x = -d.x;
     ge::Pt2 meet = touched.position() - d * ui.m_hit_distance;
+    if (!wheel) meet = settlePoint(ui, in.start, direction, path.bounces, touched.position() + layerPos) - layerPos;
     // A wheel turns the board: the meeting point goes into its frame.
     ge::Pt2 contact, velocity;
     if (wheel) {
@@ -267,10 +308,54 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
         }
         return evaluateMode(ui, board, touchedCell, landing, type, contact, velocity);
     }
-    if (!ranking(ui, type)) return evaluate(board, landing, type, classic);
+    if (!ranking(ui, type)) return evaluate(board, landing, type, classic, g_own);
     auto [it, fresh] = g_rank->settled.try_emplace(landing);
-    if (fresh) it->second = evaluate(board, landing, type, classic);
+    if (fresh) it->second = evaluate(board, landing, type, classic, g_own);
     return it->second;
+}
+
+Bot::Outcome Bot::swallowed(const GameUI& ui, const Bubble& hole, int type) {
+    Outcome o;
+    o.lands = true;
+    o.landing = GameUI::cellOf(hole);
+    const int hurts = type == RAINBOW ? 3 : 1;
+    if (hole.m_life > hurts) {
+        o.score = kSwallowed;
+        return o;
+    }
+    Cells after = boardCells(ui);
+    after.erase(o.landing);
+    const bool classic = ui.m_levelData.mode == MODE_CLASSIC;
+    o.popped = 1;
+    for (const Cell& c : hanging(after)) {
+        ++o.dropped;
+        if (c.second == 0) ++o.rowZero;
+    }
+    o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
+              (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+    return o;
+}
+
+ge::Pt2 Bot::settlePoint(const GameUI& ui, ge::Pt2 start, ge::Pt2 direction, int bounces, ge::Pt2 touched) {
+    // The flight between the walls, as the bubble flies it (it turns back where its edge
+    // meets a wall).
+    const float r = ui.m_width / 22;
+    ge::Pt2 p = start;
+    ge::Pt2 v = direction.y < 0 ? direction * -1.0f : direction;
+    for (int i = 0; i < bounces && v.x != 0; ++i) {
+        const float s = ((v.x > 0 ? ui.m_width - r : r) - p.x) / v.x;
+        p += v * std::max(0.0f, s);
+        v.x = -v.x;
+    }
+    // Where the last stretch first comes within the contact distance of the bubble it
+    // touches; the contact is found at the end of a frame, on average half a frame's
+    // flight further on. The shot settles in the free cell nearest to the point the game
+    // takes, kStepBack steps back along the flight.
+    const ge::Pt2 w = p - touched;
+    const float b = w.x * v.x + w.y * v.y;
+    const float disc = b * b - (w.x * w.x + w.y * w.y) + ui.m_hit_distance * ui.m_hit_distance;
+    const ge::Pt2 contact = disc >= 0 ? p + v * (-b - std::sqrt(disc)) : touched - v * ui.m_hit_distance;
+    return contact + v * (kHalfFrame - kStepBack);
 }
 
 Bot::Outcome Bot::predictFire(GameUI& ui, ge::Pt2 direction) {
@@ -383,6 +468,22 @@ int Bot::boosterWorthUsing(GameUI& ui) {
     return best;
 }
 
+bool Bot::swapWorthIt(GameUI& ui) {
+    if (ui.m_shoot_vt.empty()) return false;
+    return swapWorthIt(ui, rank(ui));
+}
+
+bool Bot::swapWorthIt(GameUI& ui, const std::vector<Choice>& frontRanked) {
+    if (ui.m_shoot_vt.size() < 2 || ui.m_item_loaded) return false;
+    const int front = ui.m_shoot_vt[0]->m_type;
+    const int next = ui.m_shoot_vt[1]->m_type;
+    if (!isColourCode(front) || !isColourCode(next) || front == next) return false;
+    auto best = [](const std::vector<Choice>& ranked) {
+        return ranked.empty() ? kMiss : ranked.front().outcome.score;
+    };
+    return best(rank(ui, next)) > best(frontRanked) + kSwapGain;
+}
+
 // ---- playing ------------------------------------------------------------------------
 
 namespace {
@@ -397,6 +498,7 @@ GameReviveUI* findOffer(ge::Element* e) {
 
 void Bot::beforeTick(GameUI& ui) {
     if (m_finished) return;
+    const OwnCells own(&m_own);
     if (m_accept) {
         m_accept = false;
         m_revived = true;
@@ -452,7 +554,36 @@ void Bot::beforeTick(GameUI& ui) {
         }
     }
 
-    const std::vector<Choice> ranked = rank(ui);
+    // The next bubble is brought to the front by a tap on it when it does better (once per
+    // shot); the shot waits for the swap to end.
+    bool weighSwap = false;
+    if (m_swap_ticks > 0) {
+        const bool swapped = ui.m_can_change && ui.m_shoot_vt.front()->m_type == m_swap_front;
+        if (!swapped && --m_swap_ticks > 0) return;
+        m_swap_ticks = 0;
+    } else if (m_swap_shot != m_fired) {
+        m_swap_shot = m_fired;
+        weighSwap = true;
+    }
+
+    // The last shot touched nothing: its direction is not tried again while nothing has
+    // been touched since.
+    if (m_fired > 0 && !m_last_touched) {
+        m_lost_aims.push_back(m_last_aim);
+        m_last_touched = true;
+    }
+    std::vector<Choice> ranked = rank(ui);
+    if (weighSwap && swapWorthIt(ui, ranked)) {
+        m_swap_front = ui.m_shoot_vt[1]->m_type;
+        m_swap_ticks = kSwapTicks;
+        tap(ui, ui.slotPosition(ui.m_pre_three ? 1 : 3));
+        return;
+    }
+    auto lost = [this](const Choice& c) {
+        return std::any_of(m_lost_aims.begin(), m_lost_aims.end(),
+                           [&c](ge::Pt2 a) { return a.x * c.direction.x + a.y * c.direction.y > 0.9999f; });
+    };
+    std::stable_partition(ranked.begin(), ranked.end(), [&lost](const Choice& c) { return !lost(c); });
     const ge::Pt2 d = ranked[static_cast<std::size_t>(m_refused) % ranked.size()].direction;
     const ge::Pt2 from = ui.launcherPoint();
     float reach = std::max(kTouchReach, kBandClearance / d.y);
@@ -471,10 +602,34 @@ void Bot::beforeTick(GameUI& ui) {
 void Bot::onLaunch(GameUI& ui, int type, ge::Pt2 aim) {
     (void)ui;
     (void)type;
-    (void)aim;
+    m_last_aim = aim;
+    m_last_touched = false;
     ++m_fired;
     m_waiting = false;
     m_refused = 0;
+}
+
+void Bot::onTouched(GameUI& ui, Cell cell) {
+    (void)ui;
+    (void)cell;
+    m_last_touched = true;
+    m_lost_aims.clear();
+}
+
+void Bot::onSettled(GameUI& ui, Cell cell) {
+    (void)ui;
+    m_own.insert(cell);
+}
+
+void Bot::onRemoved(GameUI& ui, Cell cell, Removal why) {
+    (void)ui;
+    (void)why;
+    m_own.erase(cell);
+}
+
+void Bot::onMoved(GameUI& ui, Cell from, Cell to) {
+    (void)ui;
+    if (m_own.erase(from) != 0) m_own.insert(to);
 }
 
 void Bot::onResultDecided(GameUI& ui, bool won) {

@@ -32,6 +32,10 @@ using Cell = LevelObserver::Cell;
 
 constexpr float kPerBubble = 10;
 constexpr float kBossDefeat = 400;
+/// A strike on the coloured boss with another colour changes its shield's colour: worth
+/// it when neither bubble of the launcher has the shield's colour (the launcher offers
+/// only colours the board still holds, so the shield may wait for one that never comes).
+constexpr float kBossReroll = 15;
 constexpr float kAnimalFreed = 400;
 constexpr float kWheelWon = 2000;
 /// Bubbles above a caged animal (the ones holding it up) count this much extra.
@@ -125,6 +129,12 @@ Bot::Outcome Bot::evaluateMode(GameUI& ui, const Cells& board, Cell touched, Cel
             for (std::size_t i = 0; i < bosses.size(); ++i) {
                 if (std::find(cells[i].begin(), cells[i].end(), n) == cells[i].end()) continue;
                 const int colour = bosses[i]->colour;
+                if (colour >= 0 && type != colour && type != RAINBOW && type != FIREBALL) {
+                    const auto& queue = ui.m_shoot_vt;
+                    const bool offered = std::any_of(queue.begin(), queue.begin() + std::min<std::size_t>(2, queue.size()),
+                                                     [colour](const auto& b) { return b->m_type == colour; });
+                    if (!offered) o.bossStruck = true;
+                }
                 if (colour < 0 || (type != colour && type != RAINBOW && type != FIREBALL)) break;
                 ++o.bossesDefeated;
                 for (const Cell& c : cells[i]) {
@@ -224,15 +234,19 @@ Bot::Outcome Bot::evaluateMode(GameUI& ui, const Cells& board, Cell touched, Cel
         }
     }
 
-    const int off = static_cast<int>(gone.size());
+    // Popping only its own bubbles, with nothing else gone, gains nothing.
+    const bool wasted = o.bossesDefeated == 0 && o.animalsFreed == 0 && o.wallKills == 0 && support == 0 &&
+                        onlyOwn(gone, landing, ownCells());
+    const int off = wasted ? 0 : static_cast<int>(gone.size());
+    const float reroll = o.bossStruck ? kBossReroll : 0;
     if (off == 0) {
         o.score = kPerNeighbour * static_cast<float>(o.sameNeighbours) -
-                  kDepth * static_cast<float>(landing.second) + kPerDegree * std::fabs(o.turn);
+                  kDepth * static_cast<float>(landing.second) + kPerDegree * std::fabs(o.turn) + reroll;
         return o;
     }
     o.score = kPerBubble * static_cast<float>(off) +
               kBossDefeat * static_cast<float>(o.bossesDefeated) +
-              kAnimalFreed * static_cast<float>(o.animalsFreed) + support;
+              kAnimalFreed * static_cast<float>(o.animalsFreed) + support + reroll;
     if (wheel && after.size() < 2) o.score += kWheelWon;
     return o;
 }

@@ -84,11 +84,17 @@ TEST_F(PackModesTest, IndexAgreesWithTheFilesAndEveryModeIsSpreadThroughTheMap) 
     }
     for (int mode : {MODE_SAVE, MODE_WHEEL, MODE_HIT}) {
         SCOPED_TRACE(mode);
-        EXPECT_LT(first[mode], 10) << "met among the early levels";
+        EXPECT_LE(first[mode], 21) << "met among the early levels";
         EXPECT_NEAR(count[mode], 291 / 6, 6) << "about a sixth of levels 10 to 300";
     }
-    // The tutorial and unlock levels stay classic.
-    for (int level : {1, 2, 4, 5, 8, 10, 11, 15, 20, 21, 25, 34, 35})
+    // Each mode's tutorial shows on the mode's first level: the wheel's on level 4, the
+    // boss's on level 21; the first save level follows the rescue tutorial of level 11.
+    EXPECT_EQ(first[MODE_WHEEL], 4);
+    EXPECT_EQ(first[MODE_HIT], 21);
+    EXPECT_EQ(first[MODE_SAVE], 12);
+    // The unlock shows, the levels played as written and the magic school's level stay
+    // classic.
+    for (int level : {1, 2, 5, 8, 10, 11, 15, 20, 25, 34, 35})
         EXPECT_EQ(read(level).mode, MODE_CLASSIC) << level;
 }
 

@@ -50,7 +50,7 @@ def _place(rnd, base, p):
         grow(rnd, colour_cells, cells, taken, p.get("beard", 0), below=True)
     if p.get("pocket"):
         colour_cells |= pockets.extend_walls(rnd, colour_cells | taken, bosses, cover=p.get("cover", 0),
-                                             corridor=p.get("corridor", 3.0), lean=p.get("lean", 0),
+                                             margin=p.get("margin", 1.5), lean=p.get("lean", 0),
                                              bury=p.get("bury", 0.0), anchors=taken)
     if sorted(len(g) for g in groups(taken)) != [7] * count:
         return None

@@ -12,6 +12,7 @@ def build(rnd, p):
     return board
 
 
-def place_specials(rnd, board, p):
+def place_specials(rnd, board, p, keep=()):
+    """The plan's specials, none of them on the cells of `keep`."""
     for kind, count, how in p.get("specials", []):
-        specials.place(rnd, board, kind, count, **how)
+        specials.place(rnd, board, kind, count, keep=keep, **how)

@@ -8,7 +8,8 @@ again gives the same files. Levels 1, 2, 11 and 20 are kept exactly as first wri
 
     tools/levels/make_levels.py [--out DIR]
 
-With --out the level files and the index go to DIR instead (the map table is left alone).
+With --out the level files, the index and the map table go to DIR instead (the map
+table with the button positions of the one in assets/).
 """
 import argparse
 import csv
@@ -104,15 +105,13 @@ def main():
         modes.append(mode)
         title = text.split("\n", 1)[0].split(",")[0]
         notes[level] = "%s: %s" % (MODE_WORDS[mode], title.split(": ", 1)[-1])
-    index = os.path.join(args.out, "levelHeaders.json") if args.out else os.path.join(ASSETS, "levelHeaders.json")
-    with open(index, "w", newline="\n") as f:
+    folder = args.out or ASSETS
+    with open(os.path.join(folder, "levelHeaders.json"), "w", newline="\n") as f:
         f.write(index_text(modes))
-    if not args.out:
-        path = os.path.join(ASSETS, "LevelMapData.csv")
-        with open(path) as f:
-            old = f.read()
-        with open(path, "w", newline="\n") as f:
-            f.write(map_table_text(old, notes))
+    with open(os.path.join(ASSETS, "LevelMapData.csv")) as f:
+        old = f.read()
+    with open(os.path.join(folder, "LevelMapData.csv"), "w", newline="\n") as f:
+        f.write(map_table_text(old, notes))
 
 
 if __name__ == "__main__":

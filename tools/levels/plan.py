@@ -118,7 +118,9 @@ def mixed_specials(rnd, level, mode, d, max_kinds=3):
     out = []
     for kind in chosen:
         count = 1 + int(d * (3 if kind in HELPERS else 4))
-        if kind in ("hole", "eye", "gear"):
+        if kind == "eye":
+            count = 1
+        elif kind in ("hole", "gear"):
             count = min(count, 2)
         out.append((kind, count, {"lowest_rows": 8}))
     return out
@@ -159,13 +161,18 @@ def save_plan(rnd, level, d):
     n = 1 if level < 24 else 2 if level < 80 else 3
     kinds = ["mouse"] + (["frog"] if level >= 30 else []) + (["owl"] if level >= 54 else [])
     animals = [rnd.choice(kinds) for _ in range(n)]
+    # An owl's cage (seven cells) takes long to cut loose: one owl at most until level 150.
+    owls = [i for i, k in enumerate(animals) if k == "owl"]
+    for i in owls[1 if level < 150 else 2:]:
+        animals[i] = rnd.choice(["mouse", "frog"])
     if level in (30, 54):  # the frog's and the owl's first level
         animals[0] = kinds[-1]
-    return {"mode": SAVE, "colours": colours_for(level, SAVE, d), "lead": max(0.0, 0.6 - d),
+    colours = min(4, colours_for(level, SAVE, d)) if "owl" in animals else colours_for(level, SAVE, d)
+    return {"mode": SAVE, "colours": colours, "lead": max(0.0, 0.6 - d),
             "rows": 3 + round(3 * d), "shape": rnd.choice(["band", "ragged", "valley", "stairs"]),
             "animals": animals, "neck": (1, 1 + round(2 * d)),
-            "pocket": level >= 18, "cover": round(3 * d), "corridor": 3.0 - 1.0 * d,
-            "lean": 0 if d < 0.3 else 1 if d < 0.65 else rnd.randint(1, 2),
+            "pocket": level >= 18, "cover": min(2, round(2.5 * d)), "margin": 1.5 - 0.5 * d,
+            "lean": 0 if d < 0.3 else 1,
             "fruit": 1 if d > 0.35 and rnd.random() < 0.5 else 0,
             "specials": mixed_specials(rnd, level, SAVE, d, max_kinds=2)}
 
@@ -175,7 +182,7 @@ def hit_plan(rnd, level, d):
     return {"mode": HIT, "colours": colours_for(level, HIT, d), "lead": max(0.0, 0.6 - d),
             "rows": 3 + round(3 * d), "shape": rnd.choice(["band", "ragged", "funnel", "stairs"]),
             "bosses": bosses, "beard": 1 if d > 0.4 and rnd.random() < 0.5 else 0,
-            "pocket": level >= 27, "cover": round(3 * d), "corridor": 3.0 - 1.0 * d,
+            "pocket": level >= 27, "cover": min(2, round(2.5 * d)), "margin": 1.5 - 0.5 * d,
             "lean": 0 if d < 0.4 else rnd.randint(0, 2), "bury": 0.5 * d,
             "stagger": 0 if d < 0.2 else 1 if d < 0.6 else 2,
             "specials": mixed_specials(rnd, level, HIT, d, max_kinds=2)}
@@ -206,6 +213,7 @@ SPECIAL_LEVELS = {
     34: {"mode": CLASSIC, "colours": 4, "shape": "lantern", "name": "the lantern"},
 }
 
+NAMED = {35: "the way to the school", 300: "the last rescue"}
 NAMES = {
     "band": "the wall", "ragged": "the ragged wall", "funnel": "the funnel", "valley": "the valley",
     "stairs": "the stairs", "pillars": "the pillars", "diagonals": "the strands", "holes": "the caves",
@@ -238,7 +246,7 @@ def level_plan(level):
         p = classic_plan(rnd, level, d)
     assert p["mode"] == mode, level
     if "name" not in p:
-        p["name"] = _name(p)
+        p["name"] = NAMED.get(level) or _name(p)
     p.update(level=level, d=d)
     return p
 

@@ -1,52 +1,48 @@
 """Walls around the pieces of the save and hit levels (cages, bosses).
 
-A piece hangs under the board; the walls grow down from the board beside it, leaving an
-empty ring around the piece and a corridor under it, so that a shot reaches the piece
-only by coming up the corridor. Deeper walls (`cover` rows under the piece) make the
-corridor longer and the bank shots harder; `lean` lets the walls touch the piece on one
-or both sides (they hold a cage up too, and bury a boss's side); `bury` fills that share
-of the ring.
+A piece hangs under the board; the walls grow down from the board beside it and leave a
+shaft around it: the piece's own width and `margin` cells more on each side, from the
+piece's top down to the walls' lower edge. A shot reaches the piece, and the neck it
+hangs from, only by coming up the shaft (a margin of one cell lets a shot pass beside
+the piece). The walls reach `cover` rows under the piece's lowest cell, so the shaft is
+longer and the bank shots into it harder; `lean` lets the walls touch the first piece on
+one side (they hold a cage up too); `bury` fills that share of the ring around a piece.
 """
 from hexgrid import held, in_grid, ring, row_length, x_of
 
 
-def piece_centre(cells):
-    xs = [x_of(c, r) for c, r in cells]
-    return sum(xs) / len(xs)
-
-
-def extend_walls(rnd, base, pieces, cover=0, corridor=3.0, lean=0, bury=0.0, anchors=()):
+def extend_walls(rnd, base, pieces, cover=0, margin=1.0, lean=0, bury=0.0, anchors=()):
     """The wall cells to add to `base` around `pieces` (each a list of cells, its neck
-    included). A piece's ring stays empty except where `lean` and `bury` fill it; the
-    corridor of `corridor` cells' width under each piece stays open to the bottom."""
+    included)."""
     taken = set(base)
     for cells in pieces:
         taken.update(cells)
-    keep = set()
     deepest = max(r for cells in pieces for _, r in cells)
     bottom = deepest + cover
-    for cells in pieces:
+    keep = set()
+    for i, cells in enumerate(pieces):
         cells = set(cells)
+        xs = [x_of(c, r) for c, r in cells]
+        lo, hi = min(xs) - margin, max(xs) + margin
+        top = min(r for _, r in cells)
+        side = rnd.choice((-1, 1)) if lean and i == 0 else 0
+        centre = (min(xs) + max(xs)) / 2
         around = {n for cell in cells for n in ring(*cell)} - cells
-        x = piece_centre(cells)
-        sides = []
-        if lean:
-            sides = [-1, 1] if lean >= 2 else [rnd.choice((-1, 1))]
-        for n in around:
-            side = -1 if x_of(*n) < x else 1
-            if side in sides and n[1] >= min(r for _, r in cells):
-                continue  # the wall leans on the piece here
-            if bury and rnd.random() < bury and n[1] >= min(r for _, r in cells):
-                continue
-            keep.add(n)
-        low = max(r for _, r in cells)
-        for r in range(low + 1, bottom + 2):
+        for r in range(top, bottom + 2):
             for c in range(row_length(r)):
-                if abs(x_of(c, r) - x) <= corridor / 2:
-                    keep.add((c, r))
-    top = min(r for cells in pieces for _, r in cells)
+                x = x_of(c, r)
+                if not lo <= x <= hi:
+                    continue
+                if side and (x - centre) * side > 0 and (c, r) in around and r <= max(rr for _, rr in cells):
+                    continue  # the wall leans on the piece here
+                keep.add((c, r))
+        if bury:
+            for n in sorted(around):
+                if n[1] >= top and rnd.random() < bury:
+                    keep.discard(n)
     fill = set()
-    for r in range(max(1, top - 1), bottom + 1):
+    first = min(r for cells in pieces for _, r in cells)
+    for r in range(max(1, first - 1), bottom + 1):
         for c in range(row_length(r)):
             cell = (c, r)
             if cell not in taken and cell not in keep and in_grid(cell):

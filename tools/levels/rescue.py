@@ -40,7 +40,10 @@ def build(rnd, p, tries=400):
         made = _hang_cages(rnd, base, kinds, p)
         if made:
             board, cages = made
-            classic.place_specials(rnd, board, p)
+            # No special in a neck: a black hole or a black bubble there would hold the
+            # cage for good.
+            necks = {cell for neck, _ in cages for cell in neck}
+            classic.place_specials(rnd, board, p, keep=necks)
             return board, len(cages)
     raise RuntimeError("level %d: no room for the cages" % p["level"])
 
@@ -84,7 +87,7 @@ def _hang_cages(rnd, base, kinds, p):
     if p.get("pocket"):
         pieces = [list(neck | cage) for neck, cage in cages]
         colour_cells |= pockets.extend_walls(rnd, colour_cells | cage_set, pieces, cover=p.get("cover", 0),
-                                             corridor=p.get("corridor", 3.0), lean=p.get("lean", 0))
+                                             margin=p.get("margin", 1.5), lean=p.get("lean", 0))
     # Every cage touches only its own neck, what hangs under it and (when walls may lean
     # on it) walls; no cage touches another, so each is one animal.
     cells = colour_cells | cage_set

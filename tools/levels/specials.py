@@ -67,11 +67,11 @@ def candidates(board, kind, lowest_rows=8, only_exposed=False, keep=()):
     return sorted(out, key=lambda c: (-c[1], c[0]))
 
 
-def place(rnd, board, kind, count, spread=True, **how):
+def place(rnd, board, kind, count, spread=True, keep=(), **how):
     """Turns `count` colour cells into `kind`; returns the cells used. With `spread`,
     no two specials of the level stand side by side."""
     used = []
-    cells = candidates(board, kind, **how)
+    cells = candidates(board, kind, keep=keep, **how)
     rnd.shuffle(cells)
     for cell in cells:
         if len(used) == count:

@@ -32,7 +32,8 @@ from plan import LEVELS, difficulty  # noqa: E402
 
 PROBE_SHOTS = 150
 SEED_BASE = 101
-WIN_TARGET = 0.9   # the check's share of wins a level must reach
+WIN_TARGET = 0.95  # the check's share of wins a level must reach
+MAX_SHOTS = 120    # a level that needs more is a design to mend, not to give shots to
 HEADER = "level,shots,star1,star2,star3"
 
 
@@ -47,9 +48,9 @@ def quantile(values, q):
 def shots_for(needs, d):
     """The shots to give, from the shots the probe's wins needed (a loss counts as the
     probe's whole supply)."""
-    need = quantile(needs, 0.95 - 0.1 * d)
-    spare = 0.45 - 0.35 * d
-    return min(999, int(math.ceil(need * (1 + spare))) + 2)
+    need = quantile(needs, 0.9 - 0.15 * d)
+    spare = 0.35 - 0.3 * d
+    return min(MAX_SHOTS, int(math.ceil(need * (1 + spare))) + 2)
 
 
 def nice(x, step=100):
@@ -78,7 +79,7 @@ def main():
     ap.add_argument("-j", "--jobs", type=int, default=botrun.cpu_count())
     ap.add_argument("--program", default=botrun.DEFAULT_PROGRAM)
     ap.add_argument("--levels", default="1..%d" % LEVELS)
-    ap.add_argument("--seeds", type=int, default=8)
+    ap.add_argument("--seeds", type=int, default=20)
     args = ap.parse_args()
     first, last = (int(x) for x in args.levels.split(".."))
     levels = [lv for lv in range(first, last + 1) if lv not in handmade.KEPT]
@@ -95,7 +96,7 @@ def main():
     print(file=sys.stderr)
     shots = {}
     for level in levels:
-        needs = [r.shots if r.won else PROBE_SHOTS * 2 for r in runs if r.level == level]
+        needs = [r.shots if r.won else PROBE_SHOTS for r in runs if r.level == level]
         shots[level] = shots_for(needs, difficulty(level))
         if sum(1 for r in runs if r.level == level and r.won) < len(seeds) // 2:
             print("level %d: the bot wins it in only %d of %d probes" %
@@ -103,7 +104,7 @@ def main():
 
     todo = list(levels)
     scores = {}
-    for attempt in range(4):
+    for attempt in range(5):
         if not todo:
             break
         print("check %d: %d levels" % (attempt + 1, len(todo)), file=sys.stderr)
@@ -115,13 +116,16 @@ def main():
             mine = [r for r in runs if r.level == level]
             wins = [r for r in mine if r.won]
             scores[level] = [r.score for r in wins]
-            if len(wins) < WIN_TARGET * len(mine) and shots[level] < 999:
-                shots[level] = min(999, int(math.ceil(shots[level] * 1.15)) + 1)
+            if len(wins) < WIN_TARGET * len(mine) and shots[level] < MAX_SHOTS:
+                shots[level] = min(MAX_SHOTS, int(math.ceil(shots[level] * 1.1)) + 1)
                 again.append(level)
         todo = again
 
     for level in levels:
         tuning[level] = (shots[level],) + stars_for(scores[level] or [100], difficulty(level))
+        if len(scores[level]) < WIN_TARGET * len(seeds):
+            print("level %d: won %d of %d with %d shots" % (level, len(scores[level]), len(seeds), shots[level]),
+                  file=sys.stderr)
     with open(make_levels.TUNING, "w", newline="\n") as f:
         f.write("# Shots and star scores of each level, set by tools/levels/tune.py from the bot's games.\n")
         f.write(HEADER + "\n")
