@@ -103,6 +103,8 @@ TEST_F(Session, TouchesLeadFromTheTitleToTheMapAndTheHostHearsOfIt) {
     EXPECT_EQ(host.count("CJ_StatisticsLevelUser(1)"), 1);
     EXPECT_EQ(host.count("CJ_StatisticsPayUser(0, 0)"), 1);
     EXPECT_FALSE(session->find("no such element").has_value());
+    EXPECT_EQ(session->find("MapUI/LEVEL_0"), session->find("LEVEL_0")) << "a path through its parents";
+    EXPECT_FALSE(session->find("GameUI/LEVEL_0").has_value()) << "not inside the level screen";
     EXPECT_GT(session->ticks(), 0);
 }
 

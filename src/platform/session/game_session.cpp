@@ -188,11 +188,26 @@ bool GameSession::saveFrame(const std::string& path, std::string& error) {
 
 // ---- what is on the screen ------------------------------------------------------------
 
-std::optional<ge::Pt2> GameSession::find(const std::string& name) const {
+std::optional<ge::Pt2> GameSession::find(const std::string& path) const {
+    // "item_1/buy": an element named "buy" inside one named "item_1" (at any depth).
+    std::vector<std::string> names;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        names.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    auto inside = [&](const ge::Element* e) {
+        std::size_t k = names.size() - 1;
+        for (const ge::Element* p = e->parent(); p && k > 0; p = p->parent()) {
+            if (p->name() == names[k - 1]) --k;
+        }
+        return k == 0;
+    };
     std::optional<ge::Pt2> found;
     const ge::App& app = ge::App::get();
     inDrawingOrder(app.runningStage(), [&](const ge::Element* e) {
-        if (e->name() != name || !e->isRunning() || !e->isVisibleOnScreen()) return;
+        if (e->name() != names.back() || !e->isRunning() || !e->isVisibleOnScreen() || !inside(e)) return;
         const ge::Pt2 at = app.designToFrame(e->toWorld({e->size().w / 2, e->size().h / 2}));
         if (at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(width_) && at.y < static_cast<float>(height_)) found = at;
     });
