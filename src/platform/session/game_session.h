@@ -72,8 +72,9 @@ public:
     /// screen (visible, with every parent, its centre inside the view); none when there is
     /// no such element. "a/b" names an element "b" inside one named "a", at any depth.
     std::optional<ge::Pt2> find(const std::string& path) const;
-    /// The text of every label on the screen, in drawing order.
-    std::vector<std::string> labels() const;
+    /// The text of every label on the screen inside the front-most element of the path
+    /// `within` (as find() names it; "" for the whole screen), in drawing order.
+    std::vector<std::string> labels(const std::string& within = "") const;
 
     int width() const { return width_; }
     int height() const { return height_; }
