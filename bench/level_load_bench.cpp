@@ -42,6 +42,28 @@ const std::vector<std::string>& files() {
     return all;
 }
 
+// The floor the reader is measured against: the same files read into memory and every
+// byte looked at once, as any reader must.
+void BM_RawReadAllLevels(benchmark::State& state) {
+    if (files().empty()) {
+        state.SkipWithError("no level files found");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (const std::string& path : files()) {
+            std::string text;
+            ge::AssetFiles::readPath(path, text);
+            for (char c : text) sum += static_cast<unsigned char>(c);
+            bytes += text.size();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["bytes/iter"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RawReadAllLevels)->Unit(benchmark::kMillisecond);
+
 // Every level: read, split, build (shuffled).
 void BM_ReadAndBuildAllLevels(benchmark::State& state) {
     if (files().empty()) {

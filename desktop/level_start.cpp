@@ -29,7 +29,7 @@ ge::Stage* makeLevelStage(const Options& o, std::string& error) {
         data->Readm_propslist(level);
     }
     if (o.seed) GameUI::setRandomSeed(*o.seed);
-    return GameUI::scene(level, 0, false, false, false);
+    return GameUI::scene(level, o.magic, o.addTen, o.lava, o.butterfly);
 }
 
 const char* ShotDriver::refusal(GameUI& ui, ge::Pt2 direction) {

@@ -15,7 +15,8 @@
 
 struct Options;
 
-/// Makes the level's stage as its start dialog would (no pre-level items), after loading
+/// Makes the level's stage as its start dialog would (with the magic and items of --magic
+/// and --items, none by default), after loading
 /// everything the loading screen would have loaded. Null, with a message, when the level
 /// file cannot be read.
 namespace ge {

@@ -11,6 +11,7 @@
 
 #include "app/app_manager.h"
 #include "app/required_assets.h"
+#include "board/colour_symbols.h"
 #include "data/level_checker.h"
 #include "game/game_ui.h"
 #include "engine/app/app.h"
@@ -357,6 +358,7 @@ int main(int argc, char** argv) {
     PlatformManager::setHost(g_host.get());
     ge::KeyStore::installShared(ge::KeyStore::open(o.save.empty() ? ge::KeyStore::defaultPath() : o.save));
     if (o.simClock) ge::WallClock::followTicks(*o.simClock);
+    if (o.colourBlind) ColourSymbols::setForced(true);
 
     ge::App& app = ge::App::get();
     app.setFrameSize(o.frame.value_or(kFrame));

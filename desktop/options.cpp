@@ -47,6 +47,10 @@ const char* usageText() {
            "  --level N           start level N (1..300) directly, as its start dialog would\n"
            "  --level-file PATH   start the level in this level file ...\n"
            "  --as-level K        ... playing it as level number K (default 1)\n"
+           "  --magic NAME        with --level or --level-file: start with the magic oracle,\n"
+           "                      rain (fire rain) or aim (default none)\n"
+           "  --items LIST        with --level or --level-file: start with the pre-level items\n"
+           "                      of LIST, \"five,lava,butterfly\" or some of them\n"
            "  --shots LIST        headless: aim shot after shot along \"dx,dy;dx,dy;...\" as soon\n"
            "                      as the level accepts a shot (needs --level or --level-file)\n"
            "  --bot               headless: the bot plays the level to its result and prints\n"
@@ -62,6 +66,7 @@ const char* usageText() {
            "                      Lines (docs/trace.md; needs --level or --level-file)\n"
            "  --frame WxH         the device screen in pixels (default 622x1280); the window\n"
            "                      opens at 0.6 of it, screenshots are this size\n"
+           "  --colour-blind      a symbol on every bubble colour (the settings switch), for this run\n"
            "  --check-levels DIR  check the level files of DIR and the level index beside them,\n"
            "                      print every problem as FILE:LINE: message, and exit\n"
            "                      (status 1 when an error was found)\n"
@@ -153,6 +158,24 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.asLevel = n;
+        } else if (a == "--magic") {
+            if (!value(v)) return false;
+            const std::string m = v;
+            if (m == "none") {
+                o.magic = 0;
+            } else if (m == "oracle") {
+                o.magic = 1;
+            } else if (m == "rain") {
+                o.magic = 2;
+            } else if (m == "aim") {
+                o.magic = 3;
+            } else {
+                error = "--magic needs oracle, rain, aim or none, not \"" + m + "\"";
+                return false;
+            }
+        } else if (a == "--items") {
+            if (!value(v)) return false;
+            if (!parseItems(v, o, error)) return false;
         } else if (a == "--shots") {
             if (!value(v)) return false;
             if (!parseShots(v, o.shots, error)) return false;
@@ -208,6 +231,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.checkLevels = v;
+        } else if (a == "--colour-blind") {
+            o.colourBlind = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -223,6 +248,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (!o.shots.empty() && o.level < 0 && o.levelFile.empty()) {
         error = "--shots needs --level or --level-file";
+        return false;
+    }
+    if ((o.magic > 0 || o.addTen || o.lava || o.butterfly) && o.level < 0 && o.levelFile.empty()) {
+        error = "--magic and --items need --level or --level-file";
         return false;
     }
     if (o.levels > 0 && (!o.bot || o.level > 0 || !o.levelFile.empty())) {
@@ -257,6 +286,28 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 float aimLength(float dx, float dy) { return std::sqrt(dx * dx + dy * dy); }
+
+bool parseItems(const std::string& text, Options& o, std::string& error) {
+    o.addTen = o.lava = o.butterfly = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(start, end - start);
+        if (item == "five") {
+            o.addTen = true;
+        } else if (item == "lava") {
+            o.lava = true;
+        } else if (item == "butterfly") {
+            o.butterfly = true;
+        } else if (!(item.empty() && text.empty())) {
+            error = "--items needs five, lava and butterfly separated by commas, not \"" + item + "\"";
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
 
 bool parseShots(const std::string& text, std::vector<std::pair<float, float>>& out, std::string& error) {
     out.clear();

@@ -1,5 +1,6 @@
 // Bytes as a table file, through both readers: every row must be K pairs long and carry
-// the names of line 1; nothing may crash.
+// the names of line 1 and the values of its own line, exactly as the field-by-field split
+// (StringSplit and split, which rawLines uses) finds them; nothing may crash.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!table.empty() && table.size() + 2 != lines.size()) std::abort();
         for (std::size_t r = 0; r < table.size(); ++r) {
             if (table[r].size() != k) std::abort();
+            const auto& own = lines[r + 2];
             for (std::size_t i = 0; i < k; ++i) {
                 const std::string& name = i < lines[1].size() ? lines[1][i] : std::string();
                 if (table[r][i].first != name) std::abort();
+                if (table[r][i].second != (i < own.size() ? own[i] : std::string())) std::abort();
             }
         }
         for (const auto& line : lines)

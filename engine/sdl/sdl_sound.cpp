@@ -9,7 +9,7 @@
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
 #include "engine/sdl/audio_sniff.h"
-#include "engine/sound/recording_sound.h"
+#include "engine/sound/silent_sound.h"
 
 namespace ge {
 
@@ -41,7 +41,7 @@ std::unique_ptr<SoundPort> SdlSound::open(std::string* why) {
     auto silent = [&](const std::string& reason) -> std::unique_ptr<SoundPort> {
         if (why) *why = reason;
         log("sound: %s; playing silently", reason.c_str());
-        return std::make_unique<RecordingSound>();
+        return std::make_unique<SilentSound>();
     };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return silent(std::string("no audio (") + SDL_GetError() + ")");

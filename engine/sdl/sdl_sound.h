@@ -20,7 +20,7 @@ namespace ge {
 
 class SdlSound : public SoundPort {
 public:
-    /// The SDL_mixer player, or a silent RecordingSound when there is no audio device
+    /// The SDL_mixer player, or a SilentSound when there is no audio device
     /// (the reason goes to `why` and the log's info level).
     static std::unique_ptr<SoundPort> open(std::string* why = nullptr);
     ~SdlSound() override;

@@ -1,5 +1,7 @@
 #include "engine/sound/recording_sound.h"
 
+#include "engine/sound/silent_sound.h"
+
 namespace ge {
 
 namespace {
@@ -10,7 +12,7 @@ std::unique_ptr<SoundPort>& port() {
 }  // namespace
 
 SoundPort& SoundPort::get() {
-    if (!port()) port() = std::make_unique<RecordingSound>();
+    if (!port()) port() = std::make_unique<SilentSound>();
     return *port();
 }
 
@@ -53,7 +55,8 @@ unsigned RecordingSound::playEffect(const std::string& path, bool loop, float, f
     unsigned h = nextHandle_++;
     if (h == 1000) h = nextHandle_++;
     calls_.push_back({"playEffect", path, loop, h});
-    effects_[h] = loop;  // a one-shot effect counts as finished at once
+    // A one-shot effect counts as finished at once: only loops are remembered.
+    if (loop) effects_[h] = true;
     return h;
 }
 
@@ -67,13 +70,12 @@ void RecordingSound::resumeEffect(unsigned handle) {
 
 void RecordingSound::stopEffect(unsigned handle) {
     calls_.push_back({"stopEffect", {}, false, handle});
-    auto it = effects_.find(handle);
-    if (it != effects_.end()) it->second = false;
+    effects_.erase(handle);
 }
 
 void RecordingSound::stopAllEffects() {
     calls_.push_back({"stopAllEffects", {}, false, 0});
-    for (auto& e : effects_) e.second = false;
+    effects_.clear();
 }
 
 void RecordingSound::preloadEffect(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
-// A silent SoundPort that records every call, for tests and headless runs.
+// A silent SoundPort that records every call, for tests that check what was played. (A
+// run that only needs silence gets a SilentSound, which keeps nothing.)
 
 #include <map>
 #include <string>
@@ -49,7 +50,7 @@ private:
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
     unsigned nextHandle_ = 1;
-    std::map<unsigned, bool> effects_;  // handle -> playing
+    std::map<unsigned, bool> effects_;  // looping effects still playing
 };
 
 }  // namespace ge

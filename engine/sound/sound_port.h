@@ -30,7 +30,7 @@ public:
     /// Releases the device (end of the program).
     virtual void end() = 0;
 
-    /// The player the game uses; a silent recording one until another is installed.
+    /// The player the game uses; a SilentSound until another is installed.
     static SoundPort& get();
     static void install(std::unique_ptr<SoundPort> port);
 };

@@ -1,8 +1,12 @@
 #include "engine/ui/layout.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,6 +43,54 @@ struct PictureRef {
     PictureSource source = PictureSource::file;
 };
 
+// Layout files as parsed JSON, by name: a window opened again (the win screen at every
+// won level, its nested layouts) is built from the document without reading or parsing
+// the file again. An entry holds while the file it came from keeps its path, size and
+// modification time, and the search paths stay as they were.
+struct Document {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::int64_t mtime = 0;
+    std::shared_ptr<const json> doc;  // discarded when the text is not JSON
+};
+struct DocumentCache {
+    std::uint64_t generation = 0;
+    std::map<std::string, Document> files;
+};
+DocumentCache& documents() {
+    static DocumentCache c;
+    return c;
+}
+
+bool fileStamp(const std::string& path, std::uintmax_t& size, std::int64_t& mtime) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    size = static_cast<std::uintmax_t>(st.st_size);
+    mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+/// The parsed document of a layout file, or null when the file cannot be read.
+std::shared_ptr<const json> document(const std::string& file) {
+    DocumentCache& cache = documents();
+    if (cache.generation != AssetFiles::get().generation()) {
+        cache.files.clear();
+        cache.generation = AssetFiles::get().generation();
+    }
+    const std::string path = AssetFiles::get().resolve(file);
+    std::uintmax_t size = 0;
+    std::int64_t mtime = 0;
+    if (path.empty() || !fileStamp(path, size, mtime)) return nullptr;
+    auto it = cache.files.find(file);
+    if (it != cache.files.end() && it->second.path == path && it->second.size == size && it->second.mtime == mtime)
+        return it->second.doc;
+    std::string text;
+    if (!AssetFiles::readPath(path, text)) return nullptr;
+    auto doc = std::make_shared<const json>(json::parse(text, nullptr, false));
+    cache.files[file] = Document{path, size, mtime, doc};
+    return doc;
+}
+
 /// Builds one layout file. Faults throw LayoutError, caught at the top; the widgets made
 /// so far are in the frame's release pool and go with it.
 class Builder {
@@ -46,6 +98,7 @@ public:
     Builder(std::string file, std::vector<std::string>& chain) : file_(std::move(file)), chain_(chain) {}
 
     LayoutRoot* build(const std::string& text);
+    LayoutRoot* build(const json& doc);
 
 private:
     [[noreturn]] void fail(const std::string& why) const;
@@ -296,15 +349,15 @@ LayoutRoot* Builder::nested(const std::string& file) {
         GE_WARN("layout \"%s\" is nested too deeply in \"%s\"; left empty", file.c_str(), file_.c_str());
         return LayoutRoot::create(file);
     }
-    std::string text;
-    if (!AssetFiles::get().read(file, text)) {
+    std::shared_ptr<const json> doc = document(file);
+    if (!doc) {
         GE_WARN_ONCE("layout:" + file, "layout \"%s\" not found (inside \"%s\"); left empty", file.c_str(),
                      file_.c_str());
         return LayoutRoot::create(file);
     }
     Builder inner(file, chain_);
     try {
-        return inner.build(text);
+        return inner.build(*doc);
     } catch (const LayoutError& e) {
         GE_WARN_ONCE("layout:" + file, "layout \"%s\" rejected (inside \"%s\"): %s", file.c_str(), file_.c_str(),
                      e.what.c_str());
@@ -462,14 +515,15 @@ void Builder::animations(const json& list, LayoutRoot* root) {
     }
 }
 
-LayoutRoot* Builder::build(const std::string& text) {
+LayoutRoot* Builder::build(const std::string& text) { return build(json::parse(text, nullptr, false)); }
+
+LayoutRoot* Builder::build(const json& doc) {
     chain_.push_back(file_);
     struct Pop {
         std::vector<std::string>& c;
         ~Pop() { c.pop_back(); }
     } pop{chain_};
 
-    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) fail("not valid JSON");
     if (!doc.is_object()) fail("the top level must be an object");
     if (string(doc, "format", "") != Layout::kFormat) fail(std::string("format must be \"") + Layout::kFormat + "\"");
@@ -507,15 +561,44 @@ LayoutRoot* Layout::fromText(const std::string& text, const std::string& file) {
     return LayoutRoot::create(file);
 }
 
+namespace {
+// The files a document nests (widgets of kind "layout"), down to the nesting limit.
+void preloadNested(const json& j, std::size_t depth) {
+    if (depth > kMaxNestedFiles) return;
+    if (j.is_object()) {
+        auto kind = j.find("kind");
+        auto file = j.find("file");
+        if (kind != j.end() && file != j.end() && *kind == "layout" && file->is_string())
+            if (std::shared_ptr<const json> doc = document(file->get<std::string>())) preloadNested(*doc, depth + 1);
+        for (const auto& [key, value] : j.items())
+            if (value.is_structured()) preloadNested(value, depth);
+    } else if (j.is_array()) {
+        for (const json& value : j) preloadNested(value, depth);
+    }
+}
+}  // namespace
+
+void Layout::preload(const std::string& file) {
+    if (std::shared_ptr<const json> doc = document(file)) preloadNested(*doc, 1);
+}
+
 LayoutRoot* Layout::load(const std::string& file) {
-    std::string text;
-    if (!AssetFiles::get().read(file, text)) {
+    std::shared_ptr<const json> doc = document(file);
+    if (!doc) {
         GE_WARN_ONCE("layout:" + file, "layout \"%s\" not found", file.c_str());
         return LayoutRoot::create(file);
     }
     // A file is judged once: its fault is reported the first time it is loaded.
     std::string error;
-    if (LayoutRoot* root = parse(text, file, &error)) return root;
+    std::vector<std::string> chain;
+    Builder b(file, chain);
+    try {
+        return b.build(*doc);
+    } catch (const LayoutError& e) {
+        error = e.what;
+    } catch (const json::exception& e) {
+        error = e.what();
+    }
     GE_WARN_ONCE("layout:" + file, "layout \"%s\" rejected: %s", file.c_str(), error.c_str());
     return LayoutRoot::create(file);
 }

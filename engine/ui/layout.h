@@ -24,8 +24,13 @@ public:
     static constexpr const char* kFormat = "ge-layout/1";
 
     /// Loads a layout file through the asset search paths. Never null: a missing or
-    /// malformed file gives an empty root and a log line.
+    /// malformed file gives an empty root and a log line. Each file is read and parsed
+    /// once and built from its parsed form after that, while it keeps its path, size and
+    /// modification time and the search paths stay as they are.
     static LayoutRoot* load(const std::string& file);
+    /// Reads and parses a file and the files it nests, ahead of its first load, so that
+    /// that load only builds the widgets. Builds nothing and logs nothing.
+    static void preload(const std::string& file);
     /// Builds a layout from its text; `file` names it in logs and is its file() name.
     /// Never null (empty root and a log line on failure).
     static LayoutRoot* fromText(const std::string& text, const std::string& file);

@@ -8,6 +8,7 @@
 
 #include "board/algorithm.h"
 #include "board/bubble_host.h"
+#include "board/colour_symbols.h"
 #include "engine/app/app.h"
 #include "engine/motion/action.h"
 #include "progress/data_manager.h"
@@ -186,6 +187,18 @@ void Bubble::shoot(ge::Pt2 direction) {
     m_flying = true;
     m_velocity = direction;
     if (direction.y < 0) m_velocity = direction * -1.0f;  // a shot always starts upwards
+}
+
+void Bubble::draw(ge::DrawList& out, const ge::Affine2& world, std::uint8_t opacity, ge::Rgb8 colour) const {
+    ge::Picture::draw(out, world, opacity, colour);
+    if (ColourSymbols::enabled() && isColourCode(m_type) && m_attach != ATTACH_SEAHORSE && !isEmpty())
+        ColourSymbols::draw(out, this, m_type, size(), world, opacity);
+}
+
+void Bubble::drawAfterChildren(ge::DrawList& out, const ge::Affine2& world) const {
+    ge::Picture::drawAfterChildren(out, world);
+    if (ColourSymbols::enabled() && isColourCode(m_type) && m_attach == ATTACH_SEAHORSE && !isEmpty())
+        ColourSymbols::draw(out, this, m_type, size(), world, displayedOpacity(), true);
 }
 
 void Bubble::update(float /*dt*/) {

@@ -91,6 +91,11 @@ class Bubble : public ge::Picture {
     void stop_shoot() { m_flying = false; }
     /// The flight step: m_step_count sub-steps per tick while flying (not for type 49).
     void update(float dt) override;
+    /// The picture, and over it the colour-blind symbol of the bubble's colour when the
+    /// aid is on (board/colour_symbols.h): whatever the type is at the time of drawing.
+    void draw(ge::DrawList& out, const ge::Affine2& world, std::uint8_t opacity, ge::Rgb8 colour) const override;
+    /// A sea-horse's bubble: its symbol in the corner, over the sea-horse.
+    void drawAfterChildren(ge::DrawList& out, const ge::Affine2& world) const override;
 
     // ---- deaths -------------------------------------------------------------------
 

@@ -14,10 +14,12 @@
 // Lines shorter than K, the names line included, are padded with empty values, so a
 // consumer can read any column below K.
 //
-// Both readers are singletons on the main thread; each keeps the raw lines of the file
-// it read last, and every table it returns is a fresh copy owned by the caller.
+// Both readers are singletons on the main thread; each keeps the text of the file it read
+// last (rawLines splits it on demand), and every table it returns is a fresh copy owned
+// by the caller.
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,8 +55,9 @@ class CsvReader {
     /// One plain field starting at `pos`; returns as advquoted.
     std::size_t advplain(const std::string& line, std::string& field, std::size_t pos) const;
 
-    /// Raw lines of the file read last, and the widest line's field count.
-    const std::vector<std::vector<std::string>>& rawLines() const { return m_data; }
+    /// Raw lines of the file read last (split with StringSplit and split, on demand),
+    /// and the widest line's field count.
+    const std::vector<std::vector<std::string>>& rawLines() const;
     std::size_t widestFieldCount() const { return m_maxFieldCount; }
     /// Columns kept per row for the file read last.
     std::size_t keptColumns() const;
@@ -63,13 +66,28 @@ class CsvReader {
     explicit CsvReader(bool dropLastColumn) : m_dropLastColumn(dropLastColumn) {}
 
   private:
+    // The table is built from one pass over the text: each field is a view into the
+    // text (or, for a quoted field, into the unescaped copy kept beside it), and each
+    // row's cells are made once, from the views. That is what keeps the reader within a
+    // few times the cost of reading the bytes at all.
+    struct Line {
+        std::size_t first = 0;  // index of its first field in m_fields
+        std::size_t count = 0;
+    };
     void splitText(std::string_view text);
+    void scanText();  // m_text into m_fields and m_lines
+    void scanLine(std::string_view line);
     CsvTable buildTable() const;
 
     const std::string m_separator = ",";
     const bool m_dropLastColumn;
-    std::vector<std::vector<std::string>> m_data;
+    std::string m_text;                     // the bytes read last
+    std::vector<std::string_view> m_fields;  // every field of every line, in order
+    std::vector<Line> m_lines;
+    std::deque<std::string> m_unquoted;     // quoted fields, unescaped (m_fields view them)
     std::size_t m_maxFieldCount = 0;
+    mutable std::vector<std::vector<std::string>> m_data;  // rawLines, made when asked for
+    mutable bool m_dataReady = true;
 };
 
 /// The general table reader: drops the file's last column.

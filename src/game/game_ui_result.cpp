@@ -14,8 +14,10 @@
 #include "data/number_text.h"
 #include "engine/motion/action.h"
 #include "engine/rig/rig_library.h"
+#include "engine/ui/layout.h"
 #include "game/game_ui.h"
 #include "platform/platform_manager.h"
+#include "ui/game_win_ui.h"
 
 namespace {
 constexpr int kTargetSound = 66;
@@ -70,6 +72,9 @@ void GameUI::check_target() {
     if (m_levelData.mode != MODE_WHEEL) dropOneFloor(0);
     m_target_done = true;
     notifyResultDecided(true);
+    // The win screen is built at the hand-over, after the bonus run: read and parse its
+    // layouts now, in the next (quiet) frame, so that its build only makes the widgets.
+    scheduleOnce("GameUI.preloadWin", [](float) { ge::Layout::preload(GameWinUI::kLayout); }, 0);
     shootPanelDone();
     m_touch_on = false;
     if (m_shooting && !m_shoot_vt.empty()) {
@@ -161,7 +166,10 @@ void GameUI::show_gamewin() {
     stopPotShake();
     AudioManager::GetInstance()->stopSoundByTag(kPotShakeSound);
     notifyResult(true);
-    openWinUI(Algorithm::GetBubbleNum(m_collect_vt, true));
+    // The hand-over frame ends the closing cut-scene and tells the observers; the window
+    // is built in the next one, so that no frame does both.
+    const BubbleNum counts = Algorithm::GetBubbleNum(m_collect_vt, true);
+    scheduleOnce("GameUI.openWin", [this, counts](float) { openWinUI(counts); }, 0);
 }
 
 void GameUI::show_gameover() {

@@ -2,12 +2,15 @@
 
 #include "progress/data_manager.h"
 
+#include "board/colour_symbols.h"
 #include "engine/core/wall_clock.h"
 #include "engine/store/key_store.h"
 #include "progress/ud_manager.h"
 
 namespace {
 DataManager* g_instance = nullptr;
+/// The colour-blind setting's key (beside "isLaud" and "isShare", outside the UD_ID list).
+constexpr const char* kColourSymbolsKey = "isColourBlind";
 UDManager* ud() {
     return UDManager::getInstance();
 }
@@ -58,6 +61,8 @@ DataManager::DataManager() {
     UpdateDaliyTime();
     m_preGameItemTime = GetPreGameItemTime();
     m_inGameItemTime = GetInGameItemTime();
+    // The bubbles read the colour-blind setting every frame: from memory, not the store.
+    ColourSymbols::setStored(getColourSymbols());
 }
 
 DataManager::~DataManager() {
@@ -166,6 +171,13 @@ bool DataManager::getEffectFlag() {
 }
 void DataManager::setEffectFlag(bool on) {
     ud()->setBoolSave(BOOL_IS_SOUND_OPEN, on);
+}
+bool DataManager::getColourSymbols() {
+    return ud()->getBoolByKey(kColourSymbolsKey, false);
+}
+void DataManager::setColourSymbols(bool on) {
+    ud()->setBoolByKey(kColourSymbolsKey, on);
+    ColourSymbols::setStored(on);
 }
 
 long DataManager::getLockTime() {

@@ -357,6 +357,10 @@ class DataManager {
     void setVoiceFlag(bool on);
     bool getEffectFlag();
     void setEffectFlag(bool on);
+    /// The colour-blind aid (a symbol on every colour, board/colour_symbols.h), stored
+    /// under "isColourBlind", off by default. Setting it also switches the symbols.
+    bool getColourSymbols();
+    void setColourSymbols(bool on);
 
     /// Lock and show bit sets (in memory; getFlag/getShowFlag load, setFlag/setShowFlag
     /// save).

@@ -2,6 +2,8 @@
 
 #include "app/cloud_load_ui.h"
 #include "audio/audio_manager.h"
+#include "board/bubble_codes.h"
+#include "board/colour_symbols.h"
 #include "engine/app/app.h"
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
@@ -17,10 +19,13 @@ void result_screen::showCaughtBubbles(ge::Element* layout, const BubbleNum& coun
     ge::Element* panel = layout ? layout->findDeep("BubblePanel") : nullptr;
     if (!panel) return;
     const int shown[5] = {counts.blue, counts.green, counts.red, counts.violet, counts.yellow};
+    const int colour[5] = {BLUE, GREEN, RED, VIOLET, YELLOW};
     for (int i = 0; i < 5; ++i) {
         ge::Element* slot = panel->findDeep(ui::format("BubbleNum_%d", i));
         if (!slot) continue;
         ui::setLabel(slot->findDeep("Num"), ui::format("%d", shown[i]));
+        // The colour-blind aid marks each count's bubble as the bubbles in play are.
+        if (ColourSymbols::enabled()) ColourSymbols::attach(slot->findDeep("ball"), colour[i]);
     }
 }
 

@@ -60,6 +60,10 @@ TEST(BotOptions, AcceptedAndRefused) {
         {{"--level", "3", "--trace", ""}, false, "--trace needs a file name"},
         {{"--headless", "--bot", "--bot-revive", "--levels", "2"}, true, ""},
         {{"--level", "3", "--bot-revive"}, false, "--bot-revive needs --bot"},
+        {{"--level", "3", "--magic", "rain", "--items", "five,butterfly"}, true, ""},
+        {{"--level", "3", "--magic", "fire"}, false, "--magic needs oracle, rain, aim or none"},
+        {{"--level", "3", "--items", "five,gold"}, false, "not \"gold\""},
+        {{"--items", "lava"}, false, "--magic and --items need --level"},
     };
     for (const Case& c : cases) {
         Options o;
@@ -70,6 +74,11 @@ TEST(BotOptions, AcceptedAndRefused) {
             EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
         }
     }
+    Options items;
+    std::string why;
+    ASSERT_TRUE(parse({"--level", "3", "--magic", "aim", "--items", "lava,five"}, items, why)) << why;
+    EXPECT_EQ(items.magic, 3);
+    EXPECT_TRUE(items.addTen && items.lava && !items.butterfly);
     Options o;
     std::string error;
     ASSERT_TRUE(parse({"--level", "3", "--bot", "--trace", "t.jsonl"}, o, error));

@@ -20,6 +20,7 @@
 #include "engine/sdl/sdl_sound.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sound/recording_sound.h"
+#include "engine/sound/silent_sound.h"
 #include "engine/testkit/harness.h"
 #include "test_pictures.h"
 
@@ -205,12 +206,12 @@ protected:
 
 testpics::TempDir* DesktopSound::dir_ = nullptr;
 
-TEST_F(DesktopSound, WithoutADeviceItPlaysSilentlyAndRecords) {
+TEST_F(DesktopSound, WithoutADeviceItPlaysSilentlyAndKeepsNothing) {
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::string why;
     std::unique_ptr<ge::SoundPort> port = ge::SdlSound::open(&why);
     SDL_setenv("SDL_AUDIODRIVER", "", 1);
-    ASSERT_NE(dynamic_cast<ge::RecordingSound*>(port.get()), nullptr);
+    ASSERT_NE(dynamic_cast<ge::SilentSound*>(port.get()), nullptr);
     EXPECT_FALSE(why.empty());
     unsigned h = port->playEffect("tone.wav", false, 1, 0, 1);
     EXPECT_NE(h, 0u);

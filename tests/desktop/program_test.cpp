@@ -49,6 +49,8 @@ TEST(DesktopOptions, EachOneIsRead) {
          [](const Options& o) { return o.frame && o.frame->w == 576 && o.frame->h == 1280; }},
         {{"--frame", "1x16384"},
          [](const Options& o) { return o.frame && o.frame->w == 1 && o.frame->h == 16384; }},
+        {{"--colour-blind", "--level", "3"}, [](const Options& o) { return o.colourBlind && o.level == 3; }},
+        {{"--check-levels", "/"}, [](const Options& o) { return o.checkLevels == "/" && !o.colourBlind; }},
         {{"--script", "9:close;2:click 10.5,-3; 2:back"},
          [](const Options& o) {
              return o.script.size() == 3 && o.script[0].frame == 2 &&
@@ -95,6 +97,8 @@ const BadCase kBadOptions[] = {
     {{"--screenshot", "a.png", "--frames", "3"}, "--frames does not go with --screenshot"},
     {{"--screenshot", ""}, "--screenshot needs a file name"},
     {{"--assets", "/no/such/dir"}, "--assets needs an existing directory"},
+    {{"--check-levels", "/no/such/dir"}, "--check-levels needs an existing directory"},
+    {{"--check-levels", "/", "--headless"}, "--check-levels goes alone"},
     {{"--save", ""}, "--save needs a file name"},
     {{"--script", ""}, "--script needs at least one step"},
     {{"--script", "click 1,2"}, "needs FRAME:ACTION"},

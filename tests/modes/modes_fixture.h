@@ -92,7 +92,10 @@ class ModeLevelTest : public LevelTestBase {
         if (shot->m_type != type) shot->change_type(type);
         ui->m_shoot_color = type;
         shot->stopAllActions();
-        const ge::Element* parent = shot->parent() != nullptr ? shot->parent() : ui.get();
+        // A bubble the queue has not shown yet is not on stage: it flies from the level
+        // screen itself.
+        if (shot->parent() == nullptr) ui->addChild(shot, 3);
+        const ge::Element* parent = shot->parent();
         shot->setPosition(parent->toLocal(from));
         shot->setScale(shot->m_base_scale);
         shot->scheduleUpdate();

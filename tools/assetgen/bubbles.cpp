@@ -1,6 +1,6 @@
 // The board's frames: every bubble and board piece of "Bubble/GameBubble.plist", the
-// frame animations of "Anis/FrameAni/FrameAni.plist" and the five colour bubbles that
-// are loaded as files.
+// frame animations of "Anis/FrameAni/FrameAni.plist", the five colour bubbles that
+// are loaded as files and the colour-blind symbols drawn on them.
 //
 // Sizes follow the board: a cell is 720 / 11 = 65.45 px wide, so bubble-sized frames are
 // 66 x 66 (shown at scale 1) and the colour bubbles, which the game scales by
@@ -22,6 +22,72 @@ constexpr double kR = 31.0;         // bubble radius inside a 66 px frame
 
 Sprite sprite(std::string name, int w, int h, std::function<void(cairo_t*)> draw) {
     return Sprite{std::move(name), w, h, std::move(draw)};
+}
+
+// ---- Colour-blind symbols -------------------------------------------------------------------
+
+constexpr int kSymbol = 48;  // the symbol pictures, drawn at about half a colour bubble
+
+/// The outline of the symbol of colour `code` (0 drop, 1 leaf, 2 heart, 3 star, 4 moon),
+/// centred on (c, c) within about s of it.
+void colourSymbolPath(cairo_t* cr, int code, double c, double s) {
+    switch (code) {
+        case 0:  // a drop, point up
+            cairo_move_to(cr, c, c - s);
+            cairo_curve_to(cr, c + 0.18 * s, c - 0.55 * s, c + 0.68 * s, c - 0.1 * s, c + 0.68 * s, c + 0.3 * s);
+            cairo_arc(cr, c, c + 0.3 * s, 0.68 * s, 0, kPi);
+            cairo_curve_to(cr, c - 0.68 * s, c - 0.1 * s, c - 0.18 * s, c - 0.55 * s, c, c - s);
+            cairo_close_path(cr);
+            break;
+        case 1:  // a leaf, leaning right
+            cairo_move_to(cr, c - 0.8 * s, c + 0.85 * s);
+            cairo_curve_to(cr, c - 1.0 * s, c - 0.4 * s, c + 0.1 * s, c - 0.95 * s, c + 0.9 * s, c - 0.9 * s);
+            cairo_curve_to(cr, c + 0.95 * s, c - 0.1 * s, c + 0.45 * s, c + 0.95 * s, c - 0.8 * s, c + 0.85 * s);
+            cairo_close_path(cr);
+            break;
+        case 2:
+            heartPath(cr, c, c + 0.05 * s, 1.9 * s);
+            break;
+        case 3:
+            starPath(cr, c, c + 0.08 * s, 1.05 * s, 0.45 * s, 5);
+            break;
+        default: {  // a crescent moon opening to the upper right
+            cairo_save(cr);
+            cairo_translate(cr, c, c);
+            cairo_rotate(cr, -0.5);
+            // Circle A (radius s) less circle B (0.85 s, 0.55 s to the right): they cross
+            // at 58.2 degrees on A and 91.5 degrees on B.
+            const double a = 58.2 * kPi / 180, b = 91.5 * kPi / 180;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, 0, s, a, 2 * kPi - a);
+            cairo_arc_negative(cr, 0.55 * s, 0, 0.85 * s, 2 * kPi - b, b);
+            cairo_close_path(cr);
+            cairo_restore(cr);
+            break;
+        }
+    }
+}
+
+void colourSymbol(cairo_t* cr, int code) {
+    const double c = kSymbol / 2.0, s = 17;
+    // A soft dark halo first, so that the white reads on yellow as well as on blue.
+    colourSymbolPath(cr, code, c, s);
+    setColour(cr, kInk, 0.55);
+    cairo_set_line_width(cr, 7);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    colourSymbolPath(cr, code, c, s);
+    setColour(cr, {1, 1, 1});
+    cairo_fill_preserve(cr);
+    setColour(cr, kInk);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    if (code == 1) {  // the leaf's midrib
+        cairo_move_to(cr, c - 0.6 * s, c + 0.65 * s);
+        cairo_curve_to(cr, c - 0.1 * s, c + 0.05 * s, c + 0.35 * s, c - 0.45 * s, c + 0.8 * s, c - 0.8 * s);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
 }
 
 // ---- Special bubbles ----------------------------------------------------------------------
@@ -716,6 +782,15 @@ void addBubbleJobs(std::vector<Job>& jobs) {
             Canvas cv(67, 67);
             glossyBubble(cv.cr(), 33.5, 33.5, 32.5, c.base);
             out.png(std::string("UI/Bubbles/win_") + c.english + ".png", cv);
+        }
+    }});
+
+    jobs.push_back({"UI/ColourSymbols", [](const Output& out) {
+        static const char* const kNames[] = {"drop_blue", "leaf_green", "heart_red", "star_yellow", "moon_violet"};
+        for (int code = 0; code < 5; ++code) {
+            Canvas cv(kSymbol, kSymbol);
+            colourSymbol(cv.cr(), code);
+            out.png(std::string("UI/ColourSymbols/") + kNames[code] + ".png", cv);
         }
     }});
 }

@@ -198,8 +198,5 @@ void WheelMode::show_ghostFly() {
     flyer->play("shouji", ge::RigLoop::loop);
     ge::Pt2 icon = flyer->position();
     if (GameTopUI* bar = m_ui.topBar()) icon = m_ui.toLocal(bar->getModelPosition());
-    GameUI* ui = &m_ui;
-    flyer->runAction(
-        ge::sequence({ge::moveTo(kGhostFlight, icon),
-                      ge::callWith([ui](ge::Element* self) { ui->collect_light(self); })}));
+    flyer->runAction(ge::sequence({ge::moveTo(kGhostFlight, icon), ge::removeSelf()}));
 }

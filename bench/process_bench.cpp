@@ -1,0 +1,54 @@
+// The bot playing one level in the built program, the whole process from start to
+// result (start-up, loading everything, the level, shutdown): how many times faster than
+// real time. The level's frames come from its trace.
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+#ifdef HEXBREW_PROGRAM
+long traceFrames(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    const std::size_t at = last.find("\"frames\":");
+    return at == std::string::npos ? 0 : std::stol(last.substr(at + 9));
+}
+
+void BM_BotLevelWholeProcess(benchmark::State& state) {
+    const long level = state.range(0);
+    const std::string trace =
+        (std::filesystem::temp_directory_path() / ("process_bench_" + std::to_string(getpid()) + ".jsonl")).string();
+    double seconds = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const std::string cmd = std::string(HEXBREW_PROGRAM) + " --headless --bot --seed 1 --level " +
+                                std::to_string(level) + " --trace " + trace + " >/dev/null 2>&1";
+        const auto t0 = std::chrono::steady_clock::now();
+        const int status = std::system(cmd.c_str());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+        frames += traceFrames(trace);
+    }
+    std::filesystem::remove(trace);
+    // Game time over wall time: frames of 1/60 s.
+    state.counters["times_real_time"] = seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0;
+    state.counters["frames_per_level"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BotLevelWholeProcess)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
+
+}  // namespace
