@@ -11,8 +11,9 @@ namespace {
 
 /// By colour code: blue drop, green leaf, red heart, yellow star, violet moon.
 constexpr std::array<const char*, kColourCount> kSymbols{
-    {"UI/ColourSymbols/drop_blue.png", "UI/ColourSymbols/leaf_green.png", "UI/ColourSymbols/heart_red.png",
-     "UI/ColourSymbols/star_yellow.png", "UI/ColourSymbols/moon_violet.png"}};
+    {"UI/ColourSymbols/drop_blue.png", "UI/ColourSymbols/leaf_green.png",
+     "UI/ColourSymbols/heart_red.png", "UI/ColourSymbols/star_yellow.png",
+     "UI/ColourSymbols/moon_violet.png"}};
 
 constexpr const char* kChildName = "colourSymbol";
 

@@ -6,9 +6,9 @@
 //
 // Bubbles draw their symbol themselves (Bubble::draw), from their type at the moment they
 // are drawn, over the picture and under the bubble's attachments; a sea-horse, which
-// covers the middle, gets it in the upper left corner over everything: the board, the shooter queue, the launcher, a shot in flight and a bubble
-// falling into the pots all follow any change of colour at once. The result screens put
-// the same symbols on their caught-colour counts.
+// covers the middle, gets it in the upper left corner over everything: the board, the shooter
+// queue, the launcher, a shot in flight and a bubble falling into the pots all follow any change of
+// colour at once. The result screens put the same symbols on their caught-colour counts.
 //
 // The aid is on when the player's setting is (DataManager::setColourSymbols, kept in the
 // store with the other settings) or when the desktop program forces it (--colour-blind).

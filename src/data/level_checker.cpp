@@ -39,42 +39,64 @@ std::string format(const char* fmt, auto... args) {
 }
 
 /// What a type code is called in the messages.
+struct TypeWord {
+    int code;
+    const char* word;
+};
+constexpr TypeWord kTypeWords[] = {
+    {BLUE, "blue"},
+    {GREEN, "green"},
+    {RED, "red"},
+    {YELLOW, "yellow"},
+    {VIOLET, "violet"},
+    {LAVA, "lava"},
+    {RAINBOW, "rainbow"},
+    {FIREBALL, "fire ball"},
+    {MAGIC, "magic ball"},
+    {ROOF, "ceiling"},
+    {BOSS, "boss"},
+    {HUB, "wheel centre"},
+    {LIGHTNING, "lightning"},
+    {ANIMAL, "animal"},
+    {BLACK_HOLE, "black hole"},
+    {BLACK, "black"},
+    {CLOUD, "cloud"},
+    {THREE_EYE, "three-eyed monster"},
+    {BOMB, "bomb"},
+    {RANDOM_BAT, "bat bubble"},
+    {ADD_THREE, "add-three"},
+    {ZOMBIE, "virus"},
+    {GEAR, "gear"},
+    {RANDOM_SHIFTER, "sea-horse bubble"},
+};
+
 const char* typeName(int type) {
-    switch (type) {
-        case BLUE: return "blue";
-        case GREEN: return "green";
-        case RED: return "red";
-        case YELLOW: return "yellow";
-        case VIOLET: return "violet";
-        case LAVA: return "lava";
-        case RAINBOW: return "rainbow";
-        case FIREBALL: return "fire ball";
-        case MAGIC: return "magic ball";
-        case ROOF: return "ceiling";
-        case BOSS: return "boss";
-        case HUB: return "wheel centre";
-        case LIGHTNING: return "lightning";
-        case ANIMAL: return "animal";
-        case BLACK_HOLE: return "black hole";
-        case BLACK: return "black";
-        case CLOUD: return "cloud";
-        case THREE_EYE: return "three-eyed monster";
-        case BOMB: return "bomb";
-        case RANDOM_BAT: return "bat bubble";
-        case ADD_THREE: return "add-three";
-        case ZOMBIE: return "virus";
-        case GEAR: return "gear";
-        case RANDOM_SHIFTER: return "sea-horse bubble";
-        default: return "unknown";
-    }
+    for (const TypeWord& t : kTypeWords)
+        if (t.code == type) return t.word;
+    return "unknown";
 }
 
 /// The codes a level file may place on the board.
 bool isBoardCode(int type) {
     switch (type) {
-        case BLUE: case GREEN: case RED: case YELLOW: case VIOLET: case LAVA:
-        case HUB: case LIGHTNING: case ANIMAL: case BLACK_HOLE: case BLACK: case CLOUD:
-        case THREE_EYE: case BOMB: case RANDOM_BAT: case ADD_THREE: case ZOMBIE: case GEAR:
+        case BLUE:
+        case GREEN:
+        case RED:
+        case YELLOW:
+        case VIOLET:
+        case LAVA:
+        case HUB:
+        case LIGHTNING:
+        case ANIMAL:
+        case BLACK_HOLE:
+        case BLACK:
+        case CLOUD:
+        case THREE_EYE:
+        case BOMB:
+        case RANDOM_BAT:
+        case ADD_THREE:
+        case ZOMBIE:
+        case GEAR:
         case RANDOM_SHIFTER:
             return true;
         default:
@@ -159,14 +181,18 @@ class FileCheck {
     std::vector<LevelProblem> run(std::string_view text) {
         FileLines f = splitFile(text);
         if (f.windowsEnds)
-            warn(1, "Windows line ends: every line keeps a \\r in its last cell (use Unix line ends)");
+            warn(1,
+                 "Windows line ends: every line keeps a \\r in its last cell (use Unix line ends)");
         if (f.lines.size() < 2) {
-            error(1, "no line of level numbers: the level plays as an empty level (10 shots, target 6, one colour)");
+            error(1,
+                  "no line of level numbers: the level plays as an empty level (10 shots, target "
+                  "6, one colour)");
             return m_problems;
         }
         if (f.lines.size() < 3) {
             error(f.lines[1].number,
-                  "no line after the level numbers: the level plays as an empty level (10 shots, target 6, one colour)");
+                  "no line after the level numbers: the level plays as an empty level (10 shots, "
+                  "target 6, one colour)");
             return m_problems;
         }
         readHeader(f.lines[1]);
@@ -174,11 +200,13 @@ class FileCheck {
             error(f.lines[2].number, "no bubble lines: the level has an empty board");
             return m_problems;
         }
-        const std::size_t last = std::min(f.lines.size(), std::size_t{3} + level_limits::kMaxBubbles);
+        const std::size_t last =
+            std::min(f.lines.size(), std::size_t{3} + level_limits::kMaxBubbles);
         for (std::size_t i = 3; i < last; ++i) readBubble(f.lines[i]);
         if (f.lines.size() > last)
-            error(f.lines[last].number, format("more than %d bubble lines: this one and the rest are left out",
-                                               level_limits::kMaxBubbles));
+            error(f.lines[last].number,
+                  format("more than %d bubble lines: this one and the rest are left out",
+                         level_limits::kMaxBubbles));
         checkBoard();
         return m_problems;
     }
@@ -195,15 +223,18 @@ class FileCheck {
         const std::string cell = i < l.cells.size() ? l.cells[i] : std::string();
         const Number n = readNumber(cell);
         switch (n.kind) {
-            case Number::good: break;
+            case Number::good:
+                break;
             case Number::empty:
                 if (!emptyIsFine) error(l.number, format("%s is empty: it reads as 0", what));
                 break;
             case Number::notNumber:
-                error(l.number, format("%s \"%s\" is not a number: it reads as 0", what, cell.c_str()));
+                error(l.number,
+                      format("%s \"%s\" is not a number: it reads as 0", what, cell.c_str()));
                 break;
             case Number::trailing:
-                error(l.number, format("%s \"%s\" is not a plain number: it reads as %d", what, cell.c_str(), n.value));
+                error(l.number, format("%s \"%s\" is not a plain number: it reads as %d", what,
+                                       cell.c_str(), n.value));
                 break;
         }
         return n.value;
@@ -213,11 +244,14 @@ class FileCheck {
         m_headerLine = l.number;
         if (m_facts) m_facts->headerLine = l.number;
         if (l.cells.size() < kHeaderCells)
-            error(l.number, format("the level numbers line has %zu cells of nine (mode, shots, colours, target, star1, "
-                                   "star2, star3, colOffset, rowOffset): the missing ones read as 0",
-                                   l.cells.size()));
+            error(l.number,
+                  format("the level numbers line has %zu cells of nine (mode, shots, colours, "
+                         "target, star1, "
+                         "star2, star3, colOffset, rowOffset): the missing ones read as 0",
+                         l.cells.size()));
         int v[kHeaderCells];
-        for (std::size_t i = 0; i < kHeaderCells; ++i) v[i] = number(l, i, kHeaderNames[i], i >= l.cells.size());
+        for (std::size_t i = 0; i < kHeaderCells; ++i)
+            v[i] = number(l, i, kHeaderNames[i], i >= l.cells.size());
         m_mode = v[0];
         m_shots = v[1];
         m_colours = v[2];
@@ -228,23 +262,29 @@ class FileCheck {
         m_bubbleposPY = Algorithm::bubbleposPYForRowOffset(m_rowOffset);
 
         if (m_mode < MODE_CLASSIC || m_mode > MODE_HIT)
-            error(l.number, format("mode %d is not a game mode (0 classic, 1 rescue, 2 wheel, 3 boss): it plays as "
+            error(l.number, format("mode %d is not a game mode (0 classic, 1 rescue, 2 wheel, 3 "
+                                   "boss): it plays as "
                                    "a classic level",
                                    m_mode));
         if (m_shots < 1)
-            error(l.number, format("shots %d: the launcher starts empty and the level is lost at once", m_shots));
+            error(l.number,
+                  format("shots %d: the launcher starts empty and the level is lost at once",
+                         m_shots));
         else if (m_shots > level_limits::kMaxShots)
-            error(l.number, format("shots %d: the launcher takes at most %d", m_shots, level_limits::kMaxShots));
+            error(l.number, format("shots %d: the launcher takes at most %d", m_shots,
+                                   level_limits::kMaxShots));
         if (m_colours < 1 || m_colours > kColourCount)
             error(l.number, format("colours %d is out of range (1 to 5): it plays as %d", m_colours,
                                    std::clamp(m_colours, 1, kColourCount)));
         m_colours = std::clamp(m_colours, 1, kColourCount);
         if (!(v[4] > 0 && v[4] < v[5] && v[5] < v[6]))
-            error(l.number, format("star scores out of order: star1 %d, star2 %d, star3 %d (each must be above the "
+            error(l.number, format("star scores out of order: star1 %d, star2 %d, star3 %d (each "
+                                   "must be above the "
                                    "one before, the first above 0)",
                                    v[4], v[5], v[6]));
         if (m_colOffset < 0)
-            warn(l.number, format("colOffset %d is below 0: the offsets are not subtracted", m_colOffset));
+            warn(l.number,
+                 format("colOffset %d is below 0: the offsets are not subtracted", m_colOffset));
     }
 
     void readBubble(const FileLines::Line& l) {
@@ -263,8 +303,10 @@ class FileCheck {
         bool ok = checkType(l.number, p.type);
         ok = checkAttachment(l.number, p.type, p.attach) && ok;
         if (!level_limits::cellWithinLimits(col, row)) {
-            error(l.number, format("cell [%d, %d] lies outside columns and rows -%d..%d: the bubble is left out",
-                                   col, row, level_limits::kMaxCell, level_limits::kMaxCell));
+            error(l.number,
+                  format(
+                      "cell [%d, %d] lies outside columns and rows -%d..%d: the bubble is left out",
+                      col, row, level_limits::kMaxCell, level_limits::kMaxCell));
             return;
         }
         if (!wheel()) {
@@ -274,15 +316,17 @@ class FileCheck {
             }
             const int length = Algorithm::rowLength(row, m_bubbleposPY);
             if (col < 0 || col >= length) {
-                error(l.number, format("column %d is outside row %d (columns 0 to %d): the bubble stands off the grid",
+                error(l.number, format("column %d is outside row %d (columns 0 to %d): the bubble "
+                                       "stands off the grid",
                                        col, row, length - 1));
                 p.offGrid = true;
             }
         }
         const auto [it, fresh] = m_cells.emplace(p.cell, l.number);
         if (!fresh) {
-            error(l.number, format("cell [%d, %d] is already taken by line %d: this bubble is left out", col, row,
-                                   it->second));
+            error(l.number,
+                  format("cell [%d, %d] is already taken by line %d: this bubble is left out", col,
+                         row, it->second));
             return;
         }
         (void)ok;
@@ -291,53 +335,73 @@ class FileCheck {
 
     bool checkType(int line, int type) {
         if (type < 0) {
-            error(line, format("type %d: a negative code reads as none (100) and shows as an unknown bubble", type));
+            error(line,
+                  format(
+                      "type %d: a negative code reads as none (100) and shows as an unknown bubble",
+                      type));
             return false;
         }
         if (!isBoardCode(type)) {
             switch (type) {
-                case RAINBOW: case FIREBALL: case MAGIC:
-                    error(line, format("type %d (%s) is a booster shot, not a board bubble", type, typeName(type)));
+                case RAINBOW:
+                case FIREBALL:
+                case MAGIC:
+                    error(line, format("type %d (%s) is a booster shot, not a board bubble", type,
+                                       typeName(type)));
                     break;
-                case ROOF: error(line, "type 49 (ceiling) is made by the game: write none"); break;
-                case BOSS: error(line, "type 50: write boss cells as 53"); break;
-                default: error(line, format("unknown type code %d", type)); break;
+                case ROOF:
+                    error(line, "type 49 (ceiling) is made by the game: write none");
+                    break;
+                case BOSS:
+                    error(line, "type 50: write boss cells as 53");
+                    break;
+                default:
+                    error(line, format("unknown type code %d", type));
+                    break;
             }
             return false;
         }
         if (isColourCode(type) && type >= m_colours) {
-            error(line, format("colour %d (%s) is not in play: the level has %d colour%s (0 to %d)", type,
-                               typeName(type), m_colours, m_colours == 1 ? "" : "s", m_colours - 1));
+            error(line,
+                  format("colour %d (%s) is not in play: the level has %d colour%s (0 to %d)", type,
+                         typeName(type), m_colours, m_colours == 1 ? "" : "s", m_colours - 1));
             return false;
         }
         if (type == ANIMAL && m_mode != MODE_SAVE && m_mode != MODE_HIT) {
-            error(line, "type 53 is an animal on rescue levels and a boss cell on boss levels; on this level it is "
-                        "an invisible cell that never pops");
+            error(line,
+                  "type 53 is an animal on rescue levels and a boss cell on boss levels; on this "
+                  "level it is "
+                  "an invisible cell that never pops");
             return false;
         }
         return true;
     }
 
     bool checkAttachment(int line, int type, int attach) {
-        if (attach != ATTACH_NONE && attach != ATTACH_CLOUD && attach != ATTACH_BAT && attach != ATTACH_SEAHORSE) {
-            error(line, format("attachment %d is not one of 0 (none), 1 (cloud), 2 (bat), 4 (sea-horse)", attach));
+        if (attach != ATTACH_NONE && attach != ATTACH_CLOUD && attach != ATTACH_BAT &&
+            attach != ATTACH_SEAHORSE) {
+            error(line,
+                  format("attachment %d is not one of 0 (none), 1 (cloud), 2 (bat), 4 (sea-horse)",
+                         attach));
             return false;
         }
         if (attach == ATTACH_NONE) return true;
         static const char* const kAttachNames[] = {"", "a cloud", "a bat", "", "a sea-horse"};
         const char* name = kAttachNames[attach];
         if (type == RANDOM_BAT || type == RANDOM_SHIFTER || type == CLOUD) {
-            const int own = type == RANDOM_BAT ? ATTACH_BAT : type == RANDOM_SHIFTER ? ATTACH_SEAHORSE : ATTACH_CLOUD;
+            const int own = type == RANDOM_BAT       ? ATTACH_BAT
+                            : type == RANDOM_SHIFTER ? ATTACH_SEAHORSE
+                                                     : ATTACH_CLOUD;
             if (attach != own) {
-                error(line, format("type %d (%s) brings %s of its own: attachment %d (%s) is lost", type,
-                                   typeName(type), kAttachNames[own], attach, name));
+                error(line, format("type %d (%s) brings %s of its own: attachment %d (%s) is lost",
+                                   type, typeName(type), kAttachNames[own], attach, name));
                 return false;
             }
             return true;
         }
         if (!isColourCode(type) && isBoardCode(type)) {
-            error(line, format("attachment %d (%s) turns the %s (type %d) into a random colour", attach, name,
-                               typeName(type), type));
+            error(line, format("attachment %d (%s) turns the %s (type %d) into a random colour",
+                               attach, name, typeName(type), type));
             return false;
         }
         return true;
@@ -350,14 +414,17 @@ class FileCheck {
     std::map<Cell, int> boardTypes() const {
         std::map<Cell, int> board;
         for (const Placed& p : m_placed)
-            board[p.cell] = p.type < 0 ? NONE : m_mode == MODE_HIT && p.type == ANIMAL ? BOSS : p.type;
+            board[p.cell] = p.type < 0                               ? NONE
+                            : m_mode == MODE_HIT && p.type == ANIMAL ? BOSS
+                                                                     : p.type;
         return board;
     }
 
     std::vector<Cell> ringOne(Cell c) const {
         std::vector<Cell> out;
-        for (const ge::Pt2& p : Algorithm::GetRoundPosVt({static_cast<float>(c.first), static_cast<float>(c.second)},
-                                                         wheel(), m_bubbleposPY))
+        for (const ge::Pt2& p :
+             Algorithm::GetRoundPosVt({static_cast<float>(c.first), static_cast<float>(c.second)},
+                                      wheel(), m_bubbleposPY))
             out.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
         return out;
     }
@@ -392,8 +459,11 @@ class FileCheck {
             if (reached.count(p.cell) == 0 && m_facts) m_facts->hanging.insert(p.cell);
         for (const Placed& p : m_placed)
             if (reached.count(p.cell) == 0 && !p.offGrid && report)
-                error(p.line, format("the %s bubble at [%d, %d] hangs from nothing: it falls at the first shot",
-                                     typeName(p.type), p.cell.first, p.cell.second));
+                error(
+                    p.line,
+                    format(
+                        "the %s bubble at [%d, %d] hangs from nothing: it falls at the first shot",
+                        typeName(p.type), p.cell.first, p.cell.second));
     }
 
     /// Groups of one type joined through ring one, as the boss and cage groupings make
@@ -418,9 +488,8 @@ class FileCheck {
             }
             out.push_back(std::move(group));
         }
-        std::sort(out.begin(), out.end(), [this](const auto& a, const auto& b) {
-            return firstLine(a) < firstLine(b);
-        });
+        std::sort(out.begin(), out.end(),
+                  [this](const auto& a, const auto& b) { return firstLine(a) < firstLine(b); });
         return out;
     }
 
@@ -433,11 +502,13 @@ class FileCheck {
     void checkPieces(const std::map<Cell, int>& board) {
         if (m_mode == MODE_SAVE) {
             const auto cages = groups(board, ANIMAL);
-            if (cages.empty()) error(m_headerLine, "a rescue level without an animal (type 53 cells)");
+            if (cages.empty())
+                error(m_headerLine, "a rescue level without an animal (type 53 cells)");
             for (const auto& cage : cages)
-                if (std::find(std::begin(kCageSizes), std::end(kCageSizes), static_cast<int>(cage.size())) ==
-                    std::end(kCageSizes))
-                    error(firstLine(cage), format("an animal cage of %zu cells: cages have 1, 3 or 7", cage.size()));
+                if (std::find(std::begin(kCageSizes), std::end(kCageSizes),
+                              static_cast<int>(cage.size())) == std::end(kCageSizes))
+                    error(firstLine(cage),
+                          format("an animal cage of %zu cells: cages have 1, 3 or 7", cage.size()));
             checkTargetAgainst(static_cast<int>(cages.size()), {"animal", "animals"});
         } else if (m_mode == MODE_HIT) {
             const auto found = groups(board, BOSS);
@@ -446,38 +517,49 @@ class FileCheck {
                 if (group.size() == kBossCells)
                     ++bosses;
                 else
-                    error(firstLine(group), format("a boss of %zu cells: a boss has exactly seven, these cells never "
-                                                   "become one",
-                                                   group.size()));
+                    error(firstLine(group),
+                          format("a boss of %zu cells: a boss has exactly seven, these cells never "
+                                 "become one",
+                                 group.size()));
             }
-            if (found.empty()) error(m_headerLine, "a boss level without a boss (seven type 53 cells together)");
+            if (found.empty())
+                error(m_headerLine, "a boss level without a boss (seven type 53 cells together)");
             checkTargetAgainst(bosses, {"boss", "bosses"});
         } else if (m_mode == MODE_WHEEL) {
             std::vector<Cell> hubs;
             for (const auto& [cell, type] : board)
                 if (type == HUB) hubs.push_back(cell);
             if (hubs.empty()) {
-                error(m_headerLine, "a wheel level without its centre (type 51): nothing holds its bubbles");
+                error(m_headerLine,
+                      "a wheel level without its centre (type 51): nothing holds its bubbles");
             } else if (hubs.size() > 1) {
-                warn(lineOf(hubs[1]), format("a second wheel centre (the first is on line %d): the wheel turns about "
-                                             "one point only",
-                                             lineOf(hubs[0])));
+                warn(
+                    lineOf(hubs[1]),
+                    format("a second wheel centre (the first is on line %d): the wheel turns about "
+                           "one point only",
+                           lineOf(hubs[0])));
             } else if (hubs[0] != Cell{0, 0}) {
-                warn(lineOf(hubs[0]), format("the wheel turns about cell [0, 0] (after the offsets); its centre stands "
-                                             "at [%d, %d]",
-                                             hubs[0].first, hubs[0].second));
+                warn(lineOf(hubs[0]),
+                     format(
+                         "the wheel turns about cell [0, 0] (after the offsets); its centre stands "
+                         "at [%d, %d]",
+                         hubs[0].first, hubs[0].second));
             }
         } else {  // classic, and any other mode, which plays by the classic rules
             int rowZero = 0;
             for (const auto& [cell, type] : board) rowZero += cell.second == 0 ? 1 : 0;
             const int empty = std::max(0, kRowZeroCells - rowZero);
             if (m_target > kRowZeroCells)
-                error(m_headerLine, format("target %d can never be reached: a classic level counts the empty cells "
-                                           "of row 0, of which there are %d",
-                                           m_target, kRowZeroCells));
+                error(
+                    m_headerLine,
+                    format("target %d can never be reached: a classic level counts the empty cells "
+                           "of row 0, of which there are %d",
+                           m_target, kRowZeroCells));
             else if (m_target <= empty)
-                error(m_headerLine, format("target %d is reached at once: row 0 starts with %d empty cell%s of %d",
-                                           m_target, empty, empty == 1 ? "" : "s", kRowZeroCells));
+                error(
+                    m_headerLine,
+                    format("target %d is reached at once: row 0 starts with %d empty cell%s of %d",
+                           m_target, empty, empty == 1 ? "" : "s", kRowZeroCells));
         }
     }
 
@@ -485,17 +567,17 @@ class FileCheck {
         if (m_target < 1)
             error(m_headerLine, format("target %d is reached at once", m_target));
         else if (pieces > 0 && m_target > pieces)
-            error(m_headerLine, format("target %d can never be reached: the level has only %d %s", m_target, pieces,
-                                       pieces == 1 ? what.first : what.second));
+            error(m_headerLine, format("target %d can never be reached: the level has only %d %s",
+                                       m_target, pieces, pieces == 1 ? what.first : what.second));
     }
 
     void checkBoard() {
         const std::map<Cell, int> board = boardTypes();
         if (m_facts) m_facts->board = board;
         // A wheel without its centre holds nothing: one message says it all.
-        const bool centreless = wheel() && std::none_of(board.begin(), board.end(), [](const auto& e) {
-            return e.second == HUB;
-        });
+        const bool centreless =
+            wheel() &&
+            std::none_of(board.begin(), board.end(), [](const auto& e) { return e.second == HUB; });
         checkHanging(board, !centreless);
         checkPieces(board);
     }
@@ -516,7 +598,8 @@ std::string LevelProblem::text() const {
     return file + ":" + std::to_string(line) + ": " + (error ? "error: " : "warning: ") + message;
 }
 
-std::vector<LevelProblem> LevelChecker::checkLevelText(std::string_view text, const std::string& file,
+std::vector<LevelProblem> LevelChecker::checkLevelText(std::string_view text,
+                                                       const std::string& file,
                                                        LevelFileFacts* facts) {
     FileCheck check(file, facts);
     std::vector<LevelProblem> problems = check.run(text);

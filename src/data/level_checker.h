@@ -24,8 +24,8 @@
 #include <vector>
 
 struct LevelProblem {
-    std::string file;  ///< the path as the checker was given it
-    int line = 0;      ///< 1-based line of the file (0: the file as a whole)
+    std::string file;   ///< the path as the checker was given it
+    int line = 0;       ///< 1-based line of the file (0: the file as a whole)
     bool error = true;  ///< false: a warning
     std::string message;
 
@@ -55,9 +55,10 @@ class LevelChecker {
 
     /// Checks the level index text against the level files found (`files[n]` for level
     /// n + 1, null where there is no file). `file` names the index in the problems.
-    static std::vector<LevelProblem> checkIndexText(std::string_view text, const std::string& file,
-                                                    const std::vector<const LevelFileFacts*>& levels,
-                                                    const std::vector<std::string>& levelFiles);
+    static std::vector<LevelProblem> checkIndexText(
+        std::string_view text, const std::string& file,
+        const std::vector<const LevelFileFacts*>& levels,
+        const std::vector<std::string>& levelFiles);
 
     struct FolderReport {
         std::vector<LevelProblem> problems;

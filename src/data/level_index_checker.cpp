@@ -23,7 +23,8 @@ constexpr int kMapLevels = 300;
 const char* const kModeWords[] = {"classic", "save", "wheel", "hit"};
 
 std::string modeWord(int mode) {
-    return mode >= MODE_CLASSIC && mode <= MODE_HIT ? kModeWords[mode] : "mode " + std::to_string(mode);
+    return mode >= MODE_CLASSIC && mode <= MODE_HIT ? kModeWords[mode]
+                                                    : "mode " + std::to_string(mode);
 }
 
 std::string format_entry(int place, const std::string& rest) {
@@ -56,7 +57,8 @@ int idOf(const nlohmann::json& id) {
 /// 1-based line of the byte at `offset`.
 int lineAt(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 + static_cast<int>(std::count(
+                   text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 /// Where each element of the root's "levelHeaders" array starts, for the line numbers
@@ -116,7 +118,8 @@ struct ErrorSax : nlohmann::json_sax<nlohmann::json> {
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         failed = true;
         where = position;
         what = ex.what();
@@ -129,14 +132,17 @@ struct ErrorSax : nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-std::vector<LevelProblem> LevelChecker::checkIndexText(std::string_view text, const std::string& file,
-                                                       const std::vector<const LevelFileFacts*>& levels,
-                                                       const std::vector<std::string>& levelFiles) {
+std::vector<LevelProblem> LevelChecker::checkIndexText(
+    std::string_view text, const std::string& file,
+    const std::vector<const LevelFileFacts*>& levels, const std::vector<std::string>& levelFiles) {
     std::vector<LevelProblem> out;
-    auto error = [&](int line, std::string message) { out.push_back({file, line, true, std::move(message)}); };
+    auto error = [&](int line, std::string message) {
+        out.push_back({file, line, true, std::move(message)});
+    };
 
     ErrorSax sax;
-    nlohmann::json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json, false);
+    nlohmann::json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json,
+                              false);
     if (sax.failed) {
         // The reader's message names the byte; the line is what an editor shows.
         std::string what = sax.what;
@@ -166,8 +172,10 @@ std::vector<LevelProblem> LevelChecker::checkIndexText(std::string_view text, co
         const int line = i < offsets.size() ? lineAt(text, offsets[i]) : 1;
         const int place = static_cast<int>(entries.size()) + 1;
         if (!e.is_object() || !e.contains("id") || !e.contains("levelHeader")) {
-            error(line, "an entry without both \"id\" and \"levelHeader\" is skipped: every later level moves up one "
-                        "place");
+            error(line,
+                  "an entry without both \"id\" and \"levelHeader\" is skipped: every later level "
+                  "moves up one "
+                  "place");
             continue;
         }
         const int id = idOf(e["id"]);
@@ -175,18 +183,24 @@ std::vector<LevelProblem> LevelChecker::checkIndexText(std::string_view text, co
         const nlohmann::json& header = e["levelHeader"];
         const auto game = header.is_object() ? header.find("gameData") : header.end();
         if (!header.is_object() || game == header.end())
-            error(line, format_entry(place, "has no \"gameData\": it takes the mode of the entry before (" +
-                                                modeWord(mode) + ")"));
-        else if (!game->is_string() ||
-                 std::find(std::begin(kModeWords), std::end(kModeWords), game->get<std::string>()) ==
-                     std::end(kModeWords))
-            error(line, format_entry(place, "\"gameData\" " + game->dump() +
-                                                " is not a mode (classic, save, wheel, hit): it takes the mode of the "
-                                                "entry before (" + modeWord(mode) + ")"));
+            error(line, format_entry(
+                            place, "has no \"gameData\": it takes the mode of the entry before (" +
+                                       modeWord(mode) + ")"));
+        else if (!game->is_string() || std::find(std::begin(kModeWords), std::end(kModeWords),
+                                                 game->get<std::string>()) == std::end(kModeWords))
+            error(line,
+                  format_entry(
+                      place,
+                      "\"gameData\" " + game->dump() +
+                          " is not a mode (classic, save, wheel, hit): it takes the mode of the "
+                          "entry before (" +
+                          modeWord(mode) + ")"));
         if (id != place)
-            error(line, format_entry(place, "has id " + std::to_string(id) +
-                                                ": the map counts entries by their place, so this is level " +
-                                                std::to_string(place)));
+            error(line,
+                  format_entry(place,
+                               "has id " + std::to_string(id) +
+                                   ": the map counts entries by their place, so this is level " +
+                                   std::to_string(place)));
         entries.push_back({line, id, mode});
     }
 
@@ -203,13 +217,15 @@ std::vector<LevelProblem> LevelChecker::checkIndexText(std::string_view text, co
                 error(e.line, "level " + std::to_string(level) + " has no level file " + name +
                                   ": it plays as an empty level");
             } else if (facts->mode != e.mode) {
-                error(e.line, "level " + std::to_string(level) + ": the index says " + modeWord(e.mode) +
-                                  ", its level file says " + modeWord(facts->mode));
+                error(e.line, "level " + std::to_string(level) + ": the index says " +
+                                  modeWord(e.mode) + ", its level file says " +
+                                  modeWord(facts->mode));
             }
         } else if (facts != nullptr) {
             out.push_back({levelFiles[k], facts->headerLine, true,
-                           "level " + std::to_string(level) + " has no entry in the level index: the map knows no "
-                                                              "mode for it"});
+                           "level " + std::to_string(level) +
+                               " has no entry in the level index: the map knows no "
+                               "mode for it"});
         }
     }
     // The index's own lines in order; the files' problems after them.
@@ -221,7 +237,8 @@ std::vector<LevelProblem> LevelChecker::checkIndexText(std::string_view text, co
 }
 
 int LevelChecker::FolderReport::errors() const {
-    return static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const LevelProblem& p) { return p.error; }));
+    return static_cast<int>(std::count_if(problems.begin(), problems.end(),
+                                          [](const LevelProblem& p) { return p.error; }));
 }
 
 int LevelChecker::FolderReport::warnings() const {
@@ -246,9 +263,13 @@ LevelChecker::FolderReport LevelChecker::checkFolder(const std::string& dir) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(root, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() < 11 || name.rfind("Level_", 0) != 0 || name.substr(name.size() - 4) != ".csv") continue;
+        if (name.size() < 11 || name.rfind("Level_", 0) != 0 ||
+            name.substr(name.size() - 4) != ".csv")
+            continue;
         const std::string digits = name.substr(6, name.size() - 10);
-        if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        if (digits.empty() || digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
         const int number = std::stoi(digits);
         char expected[40];
         std::snprintf(expected, sizeof expected, "Level_%03d.csv", number);
@@ -267,23 +288,26 @@ LevelChecker::FolderReport LevelChecker::checkFolder(const std::string& dir) {
         }
         ++report.levelFiles;
         LevelFileFacts f;
-        for (LevelProblem& p : checkLevelText(bytes, path, &f)) report.problems.push_back(std::move(p));
+        for (LevelProblem& p : checkLevelText(bytes, path, &f))
+            report.problems.push_back(std::move(p));
         facts[number] = f;
         if (number < 1 || number > kMapLevels)
             report.problems.push_back({path, 1, false,
-                                       "level " + std::to_string(number) + " is not on the map (levels 1 to " +
+                                       "level " + std::to_string(number) +
+                                           " is not on the map (levels 1 to " +
                                            std::to_string(kMapLevels) + ")"});
     }
     for (const auto& [number, path] : strays) {
         char expected[40];
         std::snprintf(expected, sizeof expected, "Level_%03d.csv", number);
         report.problems.push_back({path, 1, true,
-                                   "the game reads level " + std::to_string(number) + " from " + expected +
-                                       ": this file is never read"});
+                                   "the game reads level " + std::to_string(number) + " from " +
+                                       expected + ": this file is never read"});
     }
 
     // The index beside the files, or in the folder above (the pack keeps it there).
-    for (const fs::path& candidate : {root / "levelHeaders.json", root.parent_path() / "levelHeaders.json"}) {
+    for (const fs::path& candidate :
+         {root / "levelHeaders.json", root.parent_path() / "levelHeaders.json"}) {
         if (!fs::is_regular_file(candidate, ec)) continue;
         std::string bytes;
         if (!readAll(candidate, bytes)) {
@@ -292,7 +316,8 @@ LevelChecker::FolderReport LevelChecker::checkFolder(const std::string& dir) {
         }
         report.index = candidate.string();
         const int last = facts.empty() ? 0 : std::max(0, facts.rbegin()->first);
-        std::vector<const LevelFileFacts*> byLevel(static_cast<std::size_t>(std::min(last, kMapLevels)), nullptr);
+        std::vector<const LevelFileFacts*> byLevel(
+            static_cast<std::size_t>(std::min(last, kMapLevels)), nullptr);
         std::vector<std::string> names(byLevel.size());
         for (const auto& [number, f] : facts)
             if (number >= 1 && number <= static_cast<int>(byLevel.size())) {

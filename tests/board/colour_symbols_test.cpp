@@ -61,9 +61,11 @@ TEST_F(ColourSymbolsTest, OnlyColoursCarryOneAndOnlyWhileTheAidIsOn) {
         std::size_t shown;
     };
     // Specials have no colour to mark; a cloud, bat or sea-horse bubble is a colour.
-    const std::vector<Case> cases = {{BLUE, 0, 1},  {VIOLET, 0, 1}, {LAVA, 0, 0},  {BLACK, 0, 0},
-                                     {BOMB, 0, 0},  {BLACK_HOLE, 0, 0}, {ADD_THREE, 0, 0},
-                                     {RED, ATTACH_CLOUD, 1}, {GREEN, ATTACH_BAT, 1}, {YELLOW, ATTACH_SEAHORSE, 1}};
+    const std::vector<Case> cases = {{BLUE, 0, 1},           {VIOLET, 0, 1},
+                                     {LAVA, 0, 0},           {BLACK, 0, 0},
+                                     {BOMB, 0, 0},           {BLACK_HOLE, 0, 0},
+                                     {ADD_THREE, 0, 0},      {RED, ATTACH_CLOUD, 1},
+                                     {GREEN, ATTACH_BAT, 1}, {YELLOW, ATTACH_SEAHORSE, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.attach));
         ge::Shared<Bubble> b = place(c.type, c.attach);

@@ -17,7 +17,8 @@ class ColourSymbolsLevel : public GameUIFixture {
     void SetUp() override {
         GameUIFixture::SetUp();
         // The pictures are drawn here: the pack behind the test's own level file.
-        ge::AssetFiles::get().setSearchPaths({root, HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
+        ge::AssetFiles::get().setSearchPaths(
+            {root, HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
         ge::ImageInfo::clearCache();
         ge::FrameRegistry::get().addSheet("Bubble/GameBubble.plist");
         ge::FrameRegistry::get().addSheet("Anis/FrameAni/FrameAni.plist");
@@ -32,8 +33,8 @@ class ColourSymbolsLevel : public GameUIFixture {
 /// Colour bubbles shown on the stage, and the sources of the symbols drawn.
 void collect(const ge::Element* e, std::set<const ge::Element*>& colours) {
     if (!e || !e->isVisible()) return;
-    if (auto* b = dynamic_cast<const Bubble*>(e); b && isColourCode(b->m_type) && !b->isEmpty() &&
-                                                  b->displayedOpacity() > 0)
+    if (auto* b = dynamic_cast<const Bubble*>(e);
+        b && isColourCode(b->m_type) && !b->isEmpty() && b->displayedOpacity() > 0)
         colours.insert(b);
     for (const auto& c : e->children()) collect(c.get(), colours);
 }
@@ -51,8 +52,8 @@ TEST_F(ColourSymbolsLevel, EveryColourOnScreenCarriesItsSymbol) {
     std::string bubbles;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 11 - (r % 2); ++c)
-            bubbles += std::to_string((c + r) % 5) + "," + std::to_string(c) + "," + std::to_string(r) +
-                       (r == 3 && c == 4 ? ",4" : ",0") + ",,,,,\n";
+            bubbles += std::to_string((c + r) % 5) + "," + std::to_string(c) + "," +
+                       std::to_string(r) + (r == 3 && c == 4 ? ",4" : ",0") + ",,,,,\n";
     bubbles += "58,5,4,0,,,,,\n54,6,4,0,,,,,\n";
     writeLevel(20, "0,30,5,11,1000,2000,3000,0,0", bubbles);
     GameUI* ui = start(20);

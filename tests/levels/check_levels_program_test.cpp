@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #ifdef HEXBREW_PROGRAM
 namespace {
@@ -33,19 +33,25 @@ TEST(CheckLevelsProgram, PrintsEveryProblemAsFileLineMessage) {
     std::vector<std::string> all;
     for (std::string line; std::getline(lines, line);) all.push_back(line);
     ASSERT_GE(all.size(), 2u);
-    const std::regex problem(dir + "/(Level_[0-9]+\\.csv|levelHeaders\\.json):[0-9]+: (error|warning): .+");
-    for (std::size_t i = 0; i + 1 < all.size(); ++i) EXPECT_TRUE(std::regex_match(all[i], problem)) << all[i];
-    EXPECT_NE(out.find(dir + "/Level_001.csv:10: error: unknown type code 77\n"), std::string::npos) << out;
-    EXPECT_TRUE(std::regex_match(all.back(), std::regex("hexbrew: checked 45 level files and the level index .*: "
-                                                        "[0-9]+ errors, 3 warnings")))
+    const std::regex problem(
+        dir + "/(Level_[0-9]+\\.csv|levelHeaders\\.json):[0-9]+: (error|warning): .+");
+    for (std::size_t i = 0; i + 1 < all.size(); ++i)
+        EXPECT_TRUE(std::regex_match(all[i], problem)) << all[i];
+    EXPECT_NE(out.find(dir + "/Level_001.csv:10: error: unknown type code 77\n"), std::string::npos)
+        << out;
+    EXPECT_TRUE(std::regex_match(
+        all.back(), std::regex("hexbrew: checked 45 level files and the level index .*: "
+                               "[0-9]+ errors, 3 warnings")))
         << all.back();
 }
 
 TEST(CheckLevelsProgram, ExitStatus) {
     std::string out;
-    EXPECT_EQ(run(std::string("--check-levels ") + HEXBREW_ASSET_DIR + "/LevelData", out), 0) << out;
+    EXPECT_EQ(run(std::string("--check-levels ") + HEXBREW_ASSET_DIR + "/LevelData", out), 0)
+        << out;
     EXPECT_NE(out.find("0 errors"), std::string::npos) << out;
     EXPECT_EQ(run("--check-levels /nonexistent-dir", out), 2);
-    EXPECT_EQ(run(std::string("--check-levels ") + HEXBREW_ASSET_DIR + "/LevelData --level 3", out), 2);
+    EXPECT_EQ(run(std::string("--check-levels ") + HEXBREW_ASSET_DIR + "/LevelData --level 3", out),
+              2);
 }
 #endif

@@ -30,7 +30,8 @@ std::vector<fs::path> levelFiles(const fs::path& dir, int every = 1) {
     }
     std::sort(out.begin(), out.end());
     std::vector<fs::path> picked;
-    for (std::size_t i = 0; i < out.size(); i += static_cast<std::size_t>(every)) picked.push_back(out[i]);
+    for (std::size_t i = 0; i < out.size(); i += static_cast<std::size_t>(every))
+        picked.push_back(out[i]);
     return picked;
 }
 
@@ -41,7 +42,8 @@ class LevelCheckerBoard : public GameUIFixture {
         SCOPED_TRACE(file.string());
         const std::string text = readFile(file);
         LevelFileFacts facts;
-        const std::vector<LevelProblem> problems = LevelChecker::checkLevelText(text, file.string(), &facts);
+        const std::vector<LevelProblem> problems =
+            LevelChecker::checkLevelText(text, file.string(), &facts);
         write("LevelData/Level_020.csv", text);
         // The board as built, before the level runs (a level won at once clears it).
         DataManager::getInstance()->Readm_propslist(20);
@@ -51,8 +53,10 @@ class LevelCheckerBoard : public GameUIFixture {
         if (ui->m_target_done) {
             // Won as it was built (and row 0 already dropped). When the level's mode has
             // its pieces on the board (or needs none), the checker must call it broken.
-            if (ui->m_levelData.mode == MODE_CLASSIC || ui->animalsLeft() > 0 || ui->bossPartsLeft() > 0) {
-                EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const LevelProblem& p) { return p.error; }));
+            if (ui->m_levelData.mode == MODE_CLASSIC || ui->animalsLeft() > 0 ||
+                ui->bossPartsLeft() > 0) {
+                EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                        [](const LevelProblem& p) { return p.error; }));
             }
             return;
         }

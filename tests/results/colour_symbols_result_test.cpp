@@ -33,14 +33,16 @@ TEST_F(ResultSymbols, EachCountShowsTheSymbolOfItsColour) {
                 ASSERT_NE(slot, nullptr) << i;
                 auto* ball = dynamic_cast<ge::ImageWidget*>(slot->findDeep("ball"));
                 ASSERT_NE(ball, nullptr) << i;
-                ASSERT_NE(ball->pictureName().find(colours[i]), std::string::npos) << ball->pictureName();
+                ASSERT_NE(ball->pictureName().find(colours[i]), std::string::npos)
+                    << ball->pictureName();
                 auto* symbol = dynamic_cast<ge::Picture*>(ball->childByName("colourSymbol"));
                 if (!on) {
                     EXPECT_EQ(symbol, nullptr) << i;
                     continue;
                 }
                 ASSERT_NE(symbol, nullptr) << i;
-                EXPECT_NE(symbol->pictureName().find(colours[i]), std::string::npos) << symbol->pictureName();
+                EXPECT_NE(symbol->pictureName().find(colours[i]), std::string::npos)
+                    << symbol->pictureName();
                 EXPECT_FALSE(symbol->isEmpty());
                 EXPECT_NEAR(symbol->boundingBox().w, ball->size().w * ColourSymbols::kShare, 0.5f);
             }
