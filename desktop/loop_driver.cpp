@@ -65,6 +65,8 @@ const char* LoopDriver::screenName(Screen s) {
         case Screen::win: return "the win screen";
         case Screen::lose: return "the lose screen";
         case Screen::revive: return "the revive offer";
+        case Screen::window:
+            return "a window";
     }
     return "?";
 }
@@ -88,11 +90,19 @@ LoopDriver::Screen LoopDriver::look(ge::Element*& target) const {
             target = w;
             return Screen::revive;
         }
+        if (ge::Element* w = windowOver(ui)) {
+            target = w;
+            return Screen::window;
+        }
         return Screen::level;
     }
     if (auto* map = childOfType<MapUI>(stage)) {
         target = map;
         if (curtainOn(map)) return Screen::curtain;
+        if (ge::Element* w = windowOver(map)) {
+            target = w;
+            return Screen::window;
+        }
         if (auto* d = dynamic_cast<LevelStartDialog*>(map->childByTag(MapUI::kStartDialogTag))) {
             target = d;
             return Screen::dialog;
@@ -118,7 +128,7 @@ void LoopDriver::beforeTick() {
     // The level screen is watched from its first tick to its end, whatever is on top.
     ge::Stage* stage = ge::App::get().runningStage();
     auto* level = stage ? stage->childByTagAs<GameUI>(GameUI::kTag) : nullptr;
-    if (level) onLevel(level);
+    if (level) onLevel(level, s == Screen::window);
     if (finished()) return;
     act(s, target);
     if (failed_) return;
@@ -138,7 +148,7 @@ void LoopDriver::beforeTick() {
 }
 
 void LoopDriver::act(Screen s, ge::Element* target) {
-    if (s != Screen::map && s != Screen::dialog) waitingForHearts_ = false;
+    if (s != Screen::map && s != Screen::dialog && s != Screen::window) waitingForHearts_ = false;
     switch (s) {
         case Screen::none:
         case Screen::curtain:
@@ -151,6 +161,9 @@ void LoopDriver::act(Screen s, ge::Element* target) {
             break;
         }
         case Screen::map: onMap(target); break;
+        case Screen::window:
+            onWindow(target);
+            break;
         case Screen::dialog: onDialog(target); break;
         case Screen::win: {
             auto* win = static_cast<GameWinUI*>(target);
@@ -190,7 +203,16 @@ void LoopDriver::onMap(ge::Element* target) {
     }
     // After a first win the marker walks to the new level; the map offers it after that.
     if (map->startableLevel() < map->unlockedLevel()) return;
-    if (!heartsReady()) return;
+    if (tapOnlineReward(map)) return;
+    if (!heartsReady()) {
+        // With gold for a heart, the hearts window sells one.
+        if (buyingHearts_ && tapReady()) {
+            ge::Element* add =
+                map->layoutRoot() ? map->layoutRoot()->findDeep("LifeAddBtn") : nullptr;
+            if (pressable(add)) tap(static_cast<ge::Widget*>(add));
+        }
+        return;
+    }
     int level = map->startableLevel();
     ge::Button* button = map->levelButton(level);
     if (!button) {
@@ -213,12 +235,14 @@ void LoopDriver::onDialog(ge::Element* target) {
         return;
     }
     if (!dialog->isReady() || !dialog->isDataRead() || !dialog->layoutRoot()) return;
-    if (!heartsReady()) return;
+    // Without a heart the start button opens the hearts window, where the bot buys one
+    // when it has the gold; otherwise it waits for the refill.
+    if (!heartsReady() && !buyingHearts_) return;
     ge::Element* start = dialog->layoutRoot()->findDeep("StartBtn");
     if (pressable(start) && tapReady()) tap(static_cast<ge::Widget*>(start));
 }
 
-void LoopDriver::onLevel(ge::Element* target) {
+void LoopDriver::onLevel(ge::Element* target, bool covered) {
     auto* ui = static_cast<GameUI*>(target);
     if (ui->serial() != watched_) {
         // A new level: a new bot for it. The watch of the level before stays alive a
@@ -237,7 +261,8 @@ void LoopDriver::onLevel(ge::Element* target) {
         lastAccepts_ = false;
         lastChange_ = frame_;
     }
-    watch_->beforeTick();
+    // A window over the level (the online reward) takes the touches: no shot then.
+    if (!covered) watch_->beforeTick();
     // Each shot is a change: a level that keeps shooting is not stuck.
     bool accepts = ui->acceptsShot();
     if (accepts != lastAccepts_) lastChange_ = frame_;
@@ -256,9 +281,15 @@ void LoopDriver::onLevel(ge::Element* target) {
 
 bool LoopDriver::heartsReady() {
     DataManager* data = DataManager::getInstance();
+    buyingHearts_ = false;
     if (data->getLife() > 0) {
         waitingForHearts_ = false;
         return true;
+    }
+    if (canBuyHeart()) {
+        buyingHearts_ = true;
+        waitingForHearts_ = false;
+        return false;
     }
     if (!config_.waitForHearts) {
         fail("out of hearts (with --sim-clock the run waits for the refill)");

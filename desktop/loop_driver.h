@@ -19,7 +19,7 @@ class Widget;
 class LoopDriver {
 public:
     /// What the driver sees on the running stage.
-    enum class Screen { none, curtain, title, map, dialog, level, win, lose, revive };
+  enum class Screen { none, curtain, title, map, dialog, level, win, lose, revive, window };
 
     struct Config {
         long levels = -1;      ///< stop after this many levels (-1: until stopped)
@@ -61,8 +61,14 @@ private:
     void act(Screen s, ge::Element* target);
     void onMap(ge::Element* map);
     void onDialog(ge::Element* dialog);
-    void onLevel(ge::Element* level);
+    void onLevel(ge::Element* level, bool covered);
     bool heartsReady();
+    // loop_windows.cpp: the windows over the map and the level (sign-in, online
+    // rewards, hearts, gifts, the school) and the hearts bought with gold.
+    static ge::Element* windowOver(const ge::Element* screen);
+    void onWindow(ge::Element* window);
+    bool canBuyHeart() const;
+    bool tapOnlineReward(ge::Element* map);
     bool tapReady();
     void tap(const ge::Widget* w);
     void fail(const std::string& why);
@@ -78,6 +84,7 @@ private:
     bool finished_ = false;
     bool failed_ = false;
     bool waitingForHearts_ = false;
+    bool buyingHearts_ = false;  // out of hearts with the gold for some: buy, do not wait
     long heartWaitStart_ = 0;
     std::string failure_;
     std::string lastLine_;

@@ -1,6 +1,7 @@
 #include "app/load_ui.h"
 
 #include "app/app_manager.h"
+#include "app/back_key.h"
 #include "app/cloud_load_ui.h"
 #include "app/load_pipeline.h"
 #include "app/popup_window.h"
@@ -36,7 +37,8 @@ LoadUI::LoadUI() {
 
     auto* keys = ge::KeyHook::create();
     keys->onReleased = [](ge::KeyCode code) {
-        if (code == ge::KeyCode::back) PlatformManager::GetInstance()->ExitGame();
+        if (code == ge::KeyCode::back && !back_key::toWindows())
+            PlatformManager::GetInstance()->ExitGame();
     };
     addKeyHook(keys);
 

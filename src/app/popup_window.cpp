@@ -70,6 +70,11 @@ void PopupWindow::handleButton(PopupWindow* window, ge::Widget* button, ge::Touc
     }
 }
 
+bool PopupWindow::onBackKey() {
+    if (m_ready) onIn();
+    return true;
+}
+
 void PopupWindow::onOut() {
     m_ready = false;
     ge::Weak<PopupWindow> self(this);

@@ -29,6 +29,12 @@ public:
     virtual void onIn();
     virtual void onInCallback();
 
+    /// The back key reached this window, the topmost one on screen (app/back_key.h). By
+    /// default it closes the window, as a close button would, once the window is ready;
+    /// a window that is not ready swallows the key. Returns false to let the key pass to
+    /// what lies below (a passing notice, a panel that is folded away).
+    virtual bool onBackKey();
+
     bool isReady() const { return m_ready; }
     ge::LayoutRoot* layoutRoot() const { return m_layout; }
     const std::string& layoutPath() const { return m_layoutPath; }

@@ -37,9 +37,9 @@ class Algorithm {
     // -----------------------------------------------------------------------------------
 
     /// Reorders per-colour counts (blue, green, red, yellow, violet; missing entries
-    /// count 0) into a BubbleNum. With `addToStock`, while the magic lock is set
-    /// (`DataManager::isLockMagic`), the red, yellow and blue counts are also added to
-    /// the player's stored totals.
+    /// count 0) into a BubbleNum. With `addToStock` the red, yellow and blue counts are
+    /// also added to the magic school's counters, whether the school is open or not
+    /// (an open school needs them to brew).
     static BubbleNum GetBubbleNum(const std::vector<int>& counts, bool addToStock);
 
     // -----------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "board/algorithm.h"
 
-#include "data/number_text.h"
 #include "progress/data_manager.h"
 
 bool Algorithm::Check_is_item(int type) {
@@ -23,13 +22,6 @@ BubbleNum Algorithm::GetBubbleNum(const std::vector<int>& counts, bool addToStoc
     num.blue = at(BLUE);
     num.green = at(GREEN);
     num.violet = at(VIOLET);
-    if (addToStock) {
-        DataManager* dm = DataManager::getInstance();
-        if (dm->isLockMagic()) {
-            dm->setRedNum(saturatingAdd(dm->getRedNum(), num.red));
-            dm->setYellowNum(saturatingAdd(dm->getYellowNum(), num.yellow));
-            dm->setBlueNum(saturatingAdd(dm->getBlueNum(), num.blue));
-        }
-    }
+    if (addToStock) DataManager::getInstance()->creditSchoolBubbles(num.red, num.yellow, num.blue);
     return num;
 }

@@ -11,6 +11,8 @@
 #include "game/modes/gear_rule.h"
 #include "game/modes/rescue_mode.h"
 #include "game/modes/wheel_mode.h"
+#include "ui/dialogs/pause_ui.h"
+#include "ui/rewards/online_ui.h"
 
 // ---- wheel mode and gears (src/game/modes/wheel_mode.*, gear_rule.*) ----------------
 void GameUI::init_ghost() {
@@ -75,5 +77,11 @@ void GameUI::clearBatPool() {
 }
 
 // ---- windows ----------------------------------------------------------------------
-void GameUI::openPauseUI() {}           // filled in with the pause window (z-order 130)
-void GameUI::openOnlineUI() {}          // filled in with the online-reward window (z-order 155)
+void GameUI::openPauseUI() {  // one pause window at a time
+    if (!childByName(PauseUI::kName)) addChild(PauseUI::create(), PauseUI::kZOrder);
+}
+void GameUI::openOnlineUI() {  // the online reward window in its in-game form
+    OnLineUI* window = OnLineUI::create();
+    window->setGame();
+    addChild(window, OnLineUI::kZOrder);
+}

@@ -20,6 +20,7 @@
 #include "game/modes/wheel_mode.h"
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
+#include "ui/dialogs/set_ui.h"
 
 namespace {
 
@@ -89,7 +90,11 @@ GameUI::GameUI() {
     m_batBubbles = std::make_unique<BatBubbles>(*this);
 
     // The settings panel: in-game, not touchable until StartGame.
-    m_setUI = ge::Element::create();
+    SetUI* settings = SetUI::create();
+    settings->setInGame(true);
+    settings->setCannotouch(false);
+    settings->setPosition(0, 80);
+    m_setUI = settings;
     addChild(m_setUI, 20, "SetUI");
 
     m_visibleSize = ge::App::get().visibleSize();
@@ -138,7 +143,13 @@ void GameUI::GameUIInit() {
     m_touchHook->onEnded = [this](const ge::Touch& t) { onTouchEnded(t); };
     addTouchHook(m_touchHook);
     m_keyHook = ge::KeyHook::create();
-    m_keyHook->onReleased = [this](ge::KeyCode) { onBackKey(); };
+    m_keyHook->onReleased = [this](ge::KeyCode code) {
+        if (code == ge::KeyCode::back) {
+            onBackKey();
+        } else {
+            PlatformManager::GetInstance()->ExitGame();  // any other key: the exit dialog
+        }
+    };
     addKeyHook(m_keyHook);
 
     init_data(m_level);

@@ -9,6 +9,7 @@
 #include "board/bubble.h"
 #include "engine/motion/action.h"
 #include "game/game_ui.h"
+#include "ui/dialogs/set_ui.h"
 
 namespace {
 /// Background music of a level in play.
@@ -67,7 +68,7 @@ void GameUI::StartGame() {
     trace("StartGame");
     FBguide();
     bossEntry();
-    // The settings panel takes touches from here on (its own class sets the flag).
+    if (auto* settings = dynamic_cast<SetUI*>(childByName("SetUI"))) settings->setCannotouch(true);
     check_Drops();
     Check_m_erasr_vt();
     check_poplayer();

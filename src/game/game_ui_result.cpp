@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "app/back_key.h"
+#include "app/cloud_load_ui.h"
 #include "audio/audio_manager.h"
 #include "board/algorithm.h"
 #include "board/bubble.h"
@@ -195,6 +197,9 @@ void GameUI::pause_game() {
     openPauseUI();
 }
 
+// The back key: the topmost window takes it first; otherwise the level pauses, once its
+// opening curtain has gone (a paused curtain would hide the pause window).
 void GameUI::onBackKey() {
-    PlatformManager::GetInstance()->ExitGame();
+    if (back_key::toWindows()) return;
+    if (!childByTag(CloudLoadUI::kTag)) pause_game();
 }

@@ -11,6 +11,9 @@
 #include "engine/graph/element.h"
 #include "engine/graph/emitter.h"
 #include "engine/graph/stage.h"
+#include "ui/dialogs/exit_game_ui.h"
+#include "ui/dialogs/pay_message_ui.h"
+#include "ui/dialogs/prop_info_ui.h"
 
 namespace {
 PlatformManager* g_instance = nullptr;
@@ -90,7 +93,10 @@ void PlatformManager::ShowMsgUI(int kind, bool finish, float delay) {
     // A window that left the scene (a scene switch took it down) is forgotten.
     ge::Element* window = m_msgWindow.get();
     if (window != nullptr && !window->isRunning()) m_msgWindow = ge::Weak<ge::Element>();
-    if (finish) m_msgWindow = ge::Weak<ge::Element>();
+    if (m_msgWindow.get() == nullptr) m_msgWindow = ge::Weak<ge::Element>(PayMessageUI::open());
+    if (!finish) return;
+    if (auto* message = dynamic_cast<PayMessageUI*>(m_msgWindow.get())) message->updateInfo(kind, true, delay);
+    m_msgWindow = ge::Weak<ge::Element>();
 }
 
 void PlatformManager::showPropInfoUI(const std::vector<Prop_Info>& props) {
@@ -100,6 +106,7 @@ void PlatformManager::showPropInfoUI(const std::vector<Prop_Info>& props) {
         line += ge::format("%dx%d", props[i].type, props[i].count);
     }
     record(line + ")");
+    PropInfoUI::show(props);
 }
 
 // Coins fly up from the middle of the visible screen and fall away; the emitter removes
@@ -117,4 +124,5 @@ void PlatformManager::showGoldParticle() {
 
 void PlatformManager::ExitGame() {
     record("ExitGame()");
+    ExitGameUI::showOnRunningStage();
 }

@@ -199,9 +199,10 @@ class PlatformManager {
     /// shows the message of `kind` (1 purchase succeeded, 2 purchase failed, 3 video not
     /// available), closes itself after `delay` seconds and is forgotten.
     void ShowMsgUI(int kind, bool finish, float delay);
-    /// Shows the reward note for `props` (nothing for an empty list).
+    /// Shows the reward note for `props` on the running scene (tag 101011, reusing one
+    /// there; nothing for an empty list).
     void showPropInfoUI(const std::vector<Prop_Info>& props);
-    /// Shows the exit dialog on the running scene.
+    /// Shows the exit dialog on the running scene (tag 101010) unless one is there.
     void ExitGame();
     /// A burst of coins over the running scene (gold won by a video during a level).
     void showGoldParticle();

@@ -303,9 +303,10 @@ class DataManager {
     /// result popup is open: marks the popup shown (timer 0, bit step + 1) and returns
     /// true: the caller opens the online reward dialog.
     bool checkOnlinePopup();
-    /// Takes the reward of the current step 1..4: the next step with its countdown (after
-    /// step 4: step 5 with 5400 s), then saves the show, sign-in and online bit sets.
-    /// Returns the step taken, or -1 when there was none.
+    /// Takes the reward of the current step 1..4 once its countdown has run out: the next
+    /// step with its countdown (after step 4: step 5 with 5400 s), then saves the show,
+    /// sign-in and online bit sets. Returns the step taken, or -1 when there was none or
+    /// it is not due yet.
     int takeOnlineReward();
 
     // -----------------------------------------------------------------------------------
@@ -447,6 +448,56 @@ class DataManager {
     bool getStartButterfly() const { return m_startButterfly; }
 
     // -----------------------------------------------------------------------------------
+    // The magic school's brewing and the hearts window          (data_manager_school.cpp)
+    // -----------------------------------------------------------------------------------
+    //
+    // Checked operations for the windows: each changes the store only when every test
+    // passes, and says what it did.
+
+    /// Potions: 0 red, 1 yellow, 2 blue.
+    static constexpr int kPotions = 3;
+    /// Bubbles of its colour per brew (80, 160, 200), brewing seconds (1800, 3600,
+    /// 5400) and the gold price to finish a brew at once (2000, 3000, 4000); 0 for other
+    /// potions.
+    static int potionNeed(int potion);
+    static int potionBrewSeconds(int potion);
+    static int potionPrice(int potion);
+    /// Potions in stock (getMagic1..3) and the bubbles collected for it (red, yellow,
+    /// blue); 0 for other potions.
+    int getPotionStock(int potion);
+    int getPotionBubbles(int potion);
+    /// A level's caught red, yellow and blue bubbles reach the school's counters (locked
+    /// or not); negative counts are refused.
+    void creditSchoolBubbles(int red, int yellow, int blue);
+
+    /// A brew is running (state 1).
+    bool isBrewing();
+    /// Start time + the brewing time of the potion brewed.
+    long brewEndTime();
+    /// Seconds until the running brew ends, within 0..its brewing time (0 when none).
+    long brewSecondsLeft();
+    /// The completion check: a running brew whose time is up gives its potion one more
+    /// in stock and is finished (state 2); true when it credited one. A brew without a
+    /// start time is forgotten (state 0). A clock set back before the start moves the
+    /// start to now.
+    bool checkBrew();
+    enum class BrewStart { started, inStock, busy, tooFewBubbles, badPotion };
+    /// Starts brewing `potion` when none of it is in stock, nothing brews and enough
+    /// bubbles are collected: the bubbles are spent and the clock starts now.
+    BrewStart startBrew(int potion);
+    enum class Hurry { done, notBrewing, notEnoughGold };
+    /// Finishes the running brew at once for its price in gold. The completion check
+    /// runs first, so a brew already over is credited and costs nothing.
+    Hurry hurryBrew();
+
+    /// The hearts window's offers by button tag: 0 (500 gold, 1 heart), 1 (2500, 5),
+    /// 2 (5000, 10), 3 (the video heart: 0 gold, 1). False for other tags.
+    static bool heartOffer(int offer, int& cost, int& hearts);
+    enum class HeartBuy { bought, notEnoughGold, noSuchOffer };
+    /// Spends the offer's gold and adds its hearts (not capped by the maximum).
+    HeartBuy buyHearts(int offer);
+
+    // -----------------------------------------------------------------------------------
     // Button and window animations                          (data_manager_animations.cpp)
     // -----------------------------------------------------------------------------------
 
@@ -477,6 +528,8 @@ class DataManager {
     static void setBit(int& set, int bit);
     static void clearBit(int& set, int bit);
     int pickOffer(const int* types, bool needEmpty);
+    static bool itemAmountOk(const char* what, int type, int n);
+    void addPotionStock(int potion, int n);
 
     int m_unlockLevel = 1;
     int m_lockFlag = 0;

@@ -220,9 +220,10 @@ bool DataManager::checkOnlinePopup() {
     return true;
 }
 
+// A step is taken only once its countdown has run out: a reward not yet due gives nothing.
 int DataManager::takeOnlineReward() {
     const int step = GetRewardItem();
-    if (step < 1 || step > 4) return -1;
+    if (step < 1 || step > 4 || m_itemTime > 0.0f) return -1;
     const int next = step + 1;
     const float seconds = next == kOnlineDone ? kLastOnlineTime : onlineStepTime(next);
     SetRewardItem(next);

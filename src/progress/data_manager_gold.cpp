@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "data/number_text.h"
+#include "engine/core/log.h"
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
 
@@ -30,24 +31,43 @@ bool DataManager::enoughGold(int n) {
 }
 
 // Refuses (and changes nothing) when the gold is short, so the count never goes below
-// what the player had; callers still check enoughGold to choose what to show.
+// what the player had; callers still check enoughGold to choose what to show. A negative
+// amount would be a gain and is refused too.
 bool DataManager::useGold(int n) {
+    if (n < 0) {
+        GE_WARN("DataManager: useGold(%d) refused: negative amount", n);
+        return false;
+    }
     const int gold = getGold();
     if (gold < n) return false;
     setGold(saturatingSub(gold, n));
     return true;
 }
 
+// Gains are never negative: a negative amount (a faulty caller or host answer) credits
+// nothing, takes nothing and is logged.
 void DataManager::addGold(int n) {
+    if (n < 0) {
+        GE_WARN("DataManager: addGold(%d) refused: negative amount", n);
+        return;
+    }
     setGold(saturatingAdd(getGold(), n));
 }
 
 void DataManager::payGold(double money, int gold) {
+    if (gold < 0 || !(money >= 0)) {
+        GE_WARN("DataManager: payGold(%g, %d) refused: negative amount", money, gold);
+        return;
+    }
     addGold(gold);
     host()->StatisticsPayGold(money, gold);
 }
 
 void DataManager::bonusGold(int gold, int source) {
+    if (gold < 0) {
+        GE_WARN("DataManager: bonusGold(%d, %d) refused: negative amount", gold, source);
+        return;
+    }
     addGold(gold);
     host()->StatisticsBonusGold(static_cast<double>(gold), source);
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/number_text.h"
+#include "engine/core/log.h"
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
 
@@ -62,19 +63,28 @@ void DataManager::saveItem(int type, int count) {
     if (const ItemSlot* slot = slotOf(type)) ud()->setIntSave(slot->key, count);
 }
 
+// A gain of a negative amount (a faulty caller or host answer) credits nothing, takes
+// nothing and is logged; so is a use of a negative amount.
+bool DataManager::itemAmountOk(const char* what, int type, int n) {
+    if (n >= 0) return true;
+    GE_WARN("DataManager: %s(%d, %d) refused: negative amount", what, type, n);
+    return false;
+}
+
 void DataManager::addItem(int type, int n) {
+    if (!itemAmountOk("addItem", type, n)) return;
     saveItem(type, saturatingAdd(getItem(type), n));
 }
 
 // Types without a stock are ignored, reports included.
 void DataManager::buyItem(int type, int n) {
-    if (slotOf(type) == nullptr) return;
+    if (slotOf(type) == nullptr || !itemAmountOk("buyItem", type, n)) return;
     addItem(type, n);
     host()->StatisticsBuyItem(type, n, itemValue(type));
 }
 
 void DataManager::bonusItem(int type, int n, int source) {
-    if (slotOf(type) == nullptr) return;
+    if (slotOf(type) == nullptr || !itemAmountOk("bonusItem", type, n)) return;
     addItem(type, n);
     host()->StatisticsBonusItem(type, n, itemValue(type), source);
 }
@@ -82,7 +92,7 @@ void DataManager::bonusItem(int type, int n, int source) {
 // A use of 0 changes nothing but is still reported as one use (the lava item is used
 // that way at level start).
 void DataManager::useItem(int type, int n) {
-    if (slotOf(type) == nullptr) return;
+    if (slotOf(type) == nullptr || !itemAmountOk("useItem", type, n)) return;
     if (n != 0) saveItem(type, atLeastZero(saturatingSub(getItem(type), n)));
     host()->StatisticsUseItem(type, n != 0 ? n : 1, itemValue(type));
 }
@@ -182,6 +192,7 @@ void DataManager::setMagic3(int n) {
 }
 
 void DataManager::useMagic(int which, int n) {
+    if (!itemAmountOk("useMagic", which, n)) return;
     switch (which) {
         case 0:
             setMagic1(atLeastZero(saturatingSub(getMagic1(), n)));

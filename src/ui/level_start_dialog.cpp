@@ -4,8 +4,12 @@
 #include "audio/audio_manager.h"
 #include "engine/app/app.h"
 #include "engine/rig/rig_library.h"
+#include "platform/platform_manager.h"
 #include "progress/data_manager.h"
 #include "ui/map_ui.h"
+#include "ui/rewards/video_ui.h"
+#include "ui/shop/heart_ui.h"
+#include "ui/shop/shop_ui.h"
 #include "ui/ui_support.h"
 
 namespace {
@@ -14,6 +18,7 @@ constexpr int kFirstItem = 3;  // slot k holds item k + 3
 constexpr int kLevelScene = 7;
 constexpr float kTipSeconds = 5.0f;
 constexpr int kPreGameVideo = 10;  // video placement of the pre-level item offer
+constexpr int kShopZ = 10;
 
 std::string indexed(const char* stem, int k) { return std::string(stem) + std::to_string(k); }
 
@@ -181,7 +186,8 @@ void LevelStartDialog::propAction(int k) {
                 if (LevelStartDialog* dialog = self.get()) dialog->onPreGameVideoResult(result, offered);
             });
     } else if (!data->enoughGold(m_price[i])) {
-        // The gold shop opens here on the dialog's parent (ShopUI::createBuy(0), z-order 10).
+        if (ge::Element* host = parent())
+            host->addChild(ShopUI::createBuy(false), ui::zAbove(this, kShopZ));
     } else {
         data->useGold(m_price[i]);
         m_toggled[i] = m_ticked[i] = m_paid[i] = true;
@@ -287,8 +293,11 @@ void LevelStartDialog::onTouchStartBtn(ge::Widget* sender, ge::TouchPhase phase)
 void LevelStartDialog::start() {
     DataManager* data = DataManager::getInstance();
     if (data->getLife() <= 0) {
-        // The hearts window opens here on the dialog's parent (HeartUI::CreateLife(0));
-        // the level does not start.
+        // No heart: the hearts window opens on the map and the level does not start.
+        if (ge::Element* host = parent()) {
+            if (!host->childByName(HeartUI::kName))
+                host->addChild(HeartUI::CreateLife(false), ui::zAbove(this, 0));
+        }
         return;
     }
     data->spendLifeForLevel();  // one heart; the first start also starts the refill clock
@@ -309,19 +318,27 @@ void LevelStartDialog::start() {
 }
 
 void LevelStartDialog::onTouchExitBtn(ge::Widget* sender, ge::TouchPhase phase) {
-    handleButton(this, sender, phase, [this](ge::Widget*) {
-        // The map offers the booster gift once the dialog has gone.
-        PlatformManager::GetInstance()->setIsPropGift(true);
-        DataManager* data = DataManager::getInstance();
-        for (int k = 0; k < kSlots; ++k) {
-            const std::size_t i = static_cast<std::size_t>(k);
-            if (m_toggled[i] && m_paid[i]) {
-                data->addGold(m_price[i]);
-                m_paid[i] = false;
-            }
+    handleButton(this, sender, phase, [this](ge::Widget*) { leave(); });
+}
+
+// Leaving without playing: the items bought here give their gold back, and the map
+// offers the booster gift once the dialog has gone.
+void LevelStartDialog::leave() {
+    PlatformManager::GetInstance()->setIsPropGift(true);
+    DataManager* data = DataManager::getInstance();
+    for (int k = 0; k < kSlots; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        if (m_toggled[i] && m_paid[i]) {
+            data->addGold(m_price[i]);
+            m_paid[i] = false;
         }
-        onIn();
-    });
+    }
+    onIn();
+}
+
+bool LevelStartDialog::onBackKey() {
+    if (m_ready) leave();
+    return true;
 }
 
 void LevelStartDialog::onTouchVideoBtn(ge::Widget* sender, ge::TouchPhase phase) {
@@ -332,8 +349,8 @@ void LevelStartDialog::onTouchVideoBtn(ge::Widget* sender, ge::TouchPhase phase)
             break;
         case ge::TouchPhase::ended:
             sender->setScale(1.0f);
-            if (m_ready && sender->isBright()) {
-                // The free-video window opens here (VideoUI::create(), z-order and tag 1000).
+            if (m_ready && sender->isBright() && !childByTag(VideoUI::kTag)) {
+                addChild(VideoUI::create(), VideoUI::kZOrder, VideoUI::kTag);
             }
             break;
         case ge::TouchPhase::cancelled:

@@ -49,6 +49,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    /// The back key leaves as "ExitBtn" does (the gold of items bought here comes back).
+    bool onBackKey() override;
 
     // ---- state ------------------------------------------------------------------------
     int level() const { return m_level; }
@@ -85,6 +87,7 @@ private:
     void init_data();
     void propAction(int k);
     void start();
+    void leave();
     void showSlotPanels(int k, bool select, bool num, bool buy);
 
     int m_level = 0;

@@ -33,6 +33,11 @@ public:
     static constexpr int kMarkerTag = 10090;
     static constexpr int kStartDialogTag = 1005;
     static constexpr int kMusic = 3;
+    /// z-orders of the settings panel and the magic school windows on the map; the
+    /// level-start dialog stands at kStartDialogZ.
+    static constexpr int kSetZ = 0;
+    static constexpr int kSchoolZ = 0;
+    static constexpr int kStartDialogZ = 100;
     /// A level button's tag is its level + this.
     static constexpr int kLevelTagBase = 10;
     /// Seconds between two runs of the per-tick update and of the gold update.

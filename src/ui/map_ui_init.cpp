@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app_manager.h"
+#include "app/back_key.h"
 #include "app/cloud_load_ui.h"
 #include "app/load_pipeline.h"
 #include "app/load_ui.h"
@@ -20,7 +21,17 @@
 #include "engine/ui/text_widgets.h"
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
+#include "ui/dialogs/laud_ui.h"
+#include "ui/dialogs/set_ui.h"
 #include "ui/map_ui.h"
+#include "ui/rewards/online_ui.h"
+#include "ui/rewards/sign_ui.h"
+#include "ui/rewards/video_ui.h"
+#include "ui/school/magic_lock.h"
+#include "ui/school/magic_school.h"
+#include "ui/shop/gift_ui.h"
+#include "ui/shop/heart_ui.h"
+#include "ui/shop/shop_ui.h"
 #include "ui/ui_support.h"
 
 namespace {
@@ -172,12 +183,13 @@ void MapUI::MapUIInit() {
     schedule(kGoldKey, [this](float dt) { updateGold(dt); }, kGoldInterval);
     auto* keys = ge::KeyHook::create();
     keys->onReleased = [this](ge::KeyCode code) {
-        if (code == ge::KeyCode::back && m_ready) PlatformManager::GetInstance()->ExitGame();
+        if (code != ge::KeyCode::back || !m_ready) return;
+        if (!back_key::toWindows()) PlatformManager::GetInstance()->ExitGame();
     };
     addKeyHook(keys);
     ui::setLabel(m_lifeNum, ui::format("%d", m_hearts));
     bindSideButtons();
-    // The settings panel goes here (its exit button returns to the loading screen).
+    addChild(SetUI::create(), kSetZ);  // on the map its exit button returns to the title
     data->checkNewDay();
     data->GetTaksState();
     data->GetLimitState();
@@ -192,13 +204,16 @@ void MapUI::MapUIInit() {
     auto* curtain = CloudLoadUI::create();
     addChild(curtain, CloudLoadUI::kZOrder, CloudLoadUI::kTag);
     curtain->delayOnIn(0.2f);
-    scheduleOnce("MapUI.popups", [](float) {
-        if (DataManager::getInstance()->isCanDailyReward()) {
-            // The sign-in window for today opens here (SignUI::createReward(getDailyDay())).
-        } else if (ui::canShowLaud()) {
-            // The rating prompt opens here (LaudUI::create(), z-order and tag 10).
-        }
-    }, 0.5f);
+    scheduleOnce(
+        "MapUI.popups",
+        [this](float) {
+            if (DataManager::getInstance()->isCanDailyReward()) {
+                onLogin();
+            } else if (ui::canShowLaud()) {
+                onRate();
+            }
+        },
+        0.5f);
 }
 
 void MapUI::findWidgets() {
@@ -513,47 +528,57 @@ void MapUI::bindSideButton(const std::string& name, int style, void (MapUI::*act
     });
 }
 
-// The windows these buttons open are added to the map as they are built.
+// The windows these buttons open, added to the map.
 
 void MapUI::onGoldGift() {
-    // The gold gift window opens here (GiftUI::createGift(4), z-order 20).
+    addChild(GiftUI::createGift(GiftUI::kGoldGift), GiftUI::kZOrder);
 }
 
 void MapUI::onPropGift() { showPropGift(); }
 
+// A shop opened from the map stays open after a purchase attempt.
 void MapUI::onShop() {
-    // The shop opens here (ShopUI::createBuy(0)).
+    ShopUI* shop = ShopUI::createBuy(false);
+    shop->setCloseAfterPurchase(false);
+    addChild(shop);
 }
 
 void MapUI::onVideo() {
     if (!m_videoBtn || !m_videoBtn->isVisible()) return;
     auto* w = dynamic_cast<ge::Widget*>(m_videoBtn);
     if (w && !w->isBright()) return;
-    // The video offer window opens here (VideoUI::create(), z-order and tag 1000).
+    if (childByTag(VideoUI::kTag)) return;
+    addChild(VideoUI::create(), VideoUI::kZOrder, VideoUI::kTag);
 }
 
 void MapUI::onMagic() {
-    // The magic school opens here: MagicLock::create() while DataManager::isLockMagic(),
-    // else MagicSchool::create().
+    if (DataManager::getInstance()->isLockMagic()) {
+        addChild(MagicLock::create(), kSchoolZ);
+    } else {
+        addChild(MagicSchool::create(), kSchoolZ);
+    }
 }
 
 void MapUI::onLogin() {
-    // Today's sign-in window opens here (SignUI::createReward(getDailyDay())).
+    if (childByName("SignUI")) return;
+    addChild(SignUI::createReward(DataManager::getInstance()->getDailyDay()), SignUI::kZOrder);
 }
 
 void MapUI::onOnline() {
     if (DataManager::getInstance()->GetRewardItem() == 5) return;  // all four taken
-    // The online reward window opens here (OnLineUI::create(), z-order 155).
+    if (childByName("OnLineUI")) return;
+    addChild(OnLineUI::create(), OnLineUI::kZOrder);
 }
 
 void MapUI::onRate() {
-    // The rating prompt opens here (LaudUI::create(), z-order and tag 10).
+    if (childByTag(LaudUI::kTag)) return;
+    addChild(LaudUI::create(), LaudUI::kTag, LaudUI::kTag);
 }
 
 void MapUI::onLifeAdd() {
-    // The hearts window opens here (HeartUI::CreateLife(1)).
+    addChild(HeartUI::CreateLife(true));
 }
 
 void MapUI::showPropGift() {
-    // The booster gift window opens here (GiftUI::createGift(6), z-order 20).
+    addChild(GiftUI::createGift(GiftUI::kPropGift), GiftUI::kZOrder);
 }

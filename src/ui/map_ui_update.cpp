@@ -10,13 +10,13 @@
 #include "progress/data_manager.h"
 #include "ui/lock_magic_level_ui.h"
 #include "ui/map_ui.h"
+#include "ui/rewards/online_ui.h"
 #include "ui/ui_support.h"
 #include "ui/unlock_magic_level_ui.h"
 
 namespace {
 constexpr float kFreeGiftAfter = 600.0f;
 constexpr int kOnlineSaveEvery = 60;
-constexpr int kLevelDialogZ = 100;
 constexpr int kCoinZ = 1900;
 constexpr int kHeartFlyZ = 100;
 constexpr const char* kCoinPicture = "UI/ShopUI/ShopUI(6).png";
@@ -70,9 +70,8 @@ void MapUI::updateLife(float dt) {
     } else {
         ui::setVisible(m_onlineTime, false);
         ui::setVisible(m_onlineTip, true);
-        if (data->checkOnlinePopup()) {
-            // The online reward window opens here (OnLineUI::create(), z-order 155).
-        }
+        if (data->checkOnlinePopup() && !childByName("OnLineUI"))
+            addChild(OnLineUI::create(), OnLineUI::kZOrder);
     }
 
     // 4. The video offers.
@@ -183,7 +182,7 @@ void MapUI::showButton() {
     if (data->getShowStart()) {
         if (data->getLimitPackge() != 1 || !childByTag(107999)) {
             if (m_unlocked == 35 && !data->isShowMagic()) {
-                // The magic school is introduced first here (MagicSchool::create()).
+                onMagic();  // the school is introduced first; leaving it offers the level
             } else {
                 showBaoLevel();
             }
@@ -208,7 +207,7 @@ void MapUI::Show_StartLevelByLevel(int level) {
     } else {
         dialog = UnlockMagicLevelUI::createLevel(level);
     }
-    if (dialog) addChild(dialog, kLevelDialogZ, kStartDialogTag);
+    if (dialog) addChild(dialog, kStartDialogZ, kStartDialogTag);
 }
 
 void MapUI::showBaoLevel() { Show_StartLevelByLevel(m_unlocked); }

@@ -5,6 +5,8 @@
 
 #include "engine/ui/check_box.h"
 #include "progress/data_manager.h"
+#include "ui/school/magic_explain.h"
+#include "ui/ui_support.h"
 
 UnlockMagicLevelUI* UnlockMagicLevelUI::createLevel(int level) {
     auto* dialog = ge::make<UnlockMagicLevelUI>();
@@ -95,12 +97,13 @@ void UnlockMagicLevelUI::onTouchMagicBtn(ge::Widget* sender, ge::TouchPhase phas
 void UnlockMagicLevelUI::onTouchMagicInfoBtn(ge::Widget* sender, ge::TouchPhase phase) {
     handleButton(
         this, sender, phase,
-        [](ge::Widget* w) {
-            const int k = w->tag();
+        [this](ge::Widget* w) {
+            int k = w->tag();
             if (k < 0 || k >= kPotions) return;
             DataManager* data = DataManager::getInstance();
-            if (stockOf(k) < 1 && data->getMagicState() == 1) data->setItemMagic(k);
-            // The potion panel opens here on the dialog's parent (MagicExplain::CreateExplain(k)).
+            if (stockOf(k) < 1 && data->getMagicState() == 1) k = data->getItemMagic();
+            if (ge::Element* host = parent())
+                host->addChild(MagicExplain::CreateExplain(k), ui::zAbove(this, 0));
         },
         true);
 }

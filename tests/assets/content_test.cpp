@@ -330,8 +330,19 @@ TEST_F(PackContent, BoosterButtonsCarryTheirTagsAndMinLayoutsMatchTheirBase) {
             }
         }
     }
-    const std::pair<const char*, const char*> pairs[] = {{"UI/GameTopUI.json", "UI/GameTopUI_Min.json"},
-                                                         {"UI/PropUI.json", "UI/PropUI_Min.json"}};
+    const std::pair<const char*, const char*> pairs[] = {
+        {"UI/GameTopUI.json", "UI/GameTopUI_Min.json"},
+        {"UI/PropUI.json", "UI/PropUI_Min.json"},
+        {"UI/ExitGameUI.json", "UI/ExitGameUI_Min.json"},
+        {"UI/RateUI.json", "UI/RateUI_Min.json"},
+        {"UI/ShopUI.json", "UI/ShopUI_Min.json"},
+        {"UI/HeartUI.json", "UI/HeartUI_Min.json"},
+        {"UI/GoldGiftUI.json", "UI/GoldGiftUI_Min.json"},
+        {"UI/PropGiftUI.json", "UI/PropGiftUI_Min.json"},
+        {"UI/MagicSchool.json", "UI/MagicSchool_Min.json"},
+        {"UI/MagicSchoolMake.json", "UI/MagicSchoolMake_Min.json"},
+        {"UI/LockedMagicSchool.json", "UI/LockedMagicSchool_Min.json"},
+    };
     for (const auto& [base, min] : pairs) {
         ge::Shared<ge::LayoutRoot> a = ge::Layout::load(base), b = ge::Layout::load(min);
         std::set<std::string> na, nb;

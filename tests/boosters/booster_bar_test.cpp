@@ -202,6 +202,7 @@ TEST_F(BoosterBar, AVideoNotWatchedToTheEndOrNotLoadedGivesNothing) {
     EXPECT_EQ(data->getItem(0), 0);
     EXPECT_EQ(ui->m_shoot_vt.size(), n);
     EXPECT_EQ(data->GetInGameItemIndex(), 0) << "the offer stays";
+    harness->seconds(1.5);  // the bridge's "no video" message takes touches while it shows
 
     // Without a loaded video the tap opens the purchase window instead.
     host()->setVideoReady(false);

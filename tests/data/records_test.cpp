@@ -104,7 +104,7 @@ class BubbleNumTest : public ::testing::Test {
     DataManager* dm = nullptr;
 };
 
-TEST_F(BubbleNumTest, CountsAreReorderedAndCreditedWhileTheLockIsSet) {
+TEST_F(BubbleNumTest, CountsAreReorderedAndCreditedToTheSchoolLockedOrNot) {
     const BubbleNum n = Algorithm::GetBubbleNum({1, 2, 3, 4, 5}, false);
     EXPECT_EQ(n.red, 3);
     EXPECT_EQ(n.yellow, 4);
@@ -118,9 +118,11 @@ TEST_F(BubbleNumTest, CountsAreReorderedAndCreditedWhileTheLockIsSet) {
     EXPECT_EQ(dm->getYellowNum(), 4);
     EXPECT_EQ(dm->getBlueNum(), 1);
 
-    dm->setLockMagic(false);
+    dm->setLockMagic(false);  // an open school still collects
     Algorithm::GetBubbleNum({1, 2, 3, 4, 5}, true);
-    EXPECT_EQ(dm->getRedNum(), 3);
+    EXPECT_EQ(dm->getRedNum(), 6);
+    EXPECT_EQ(dm->getYellowNum(), 8);
+    EXPECT_EQ(dm->getBlueNum(), 2);
 
     const BubbleNum shortList = Algorithm::GetBubbleNum({7}, false);
     EXPECT_EQ(shortList.blue, 7);

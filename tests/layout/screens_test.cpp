@@ -59,6 +59,9 @@
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
+#include "ui/dialogs/laud_ui.h"
+#include "ui/dialogs/pause_ui.h"
+#include "ui/dialogs/set_ui.h"
 #include "ui/game_over_ui.h"
 #include "ui/game_revive_ui.h"
 #include "ui/buy_prop_ui.h"
@@ -66,6 +69,17 @@
 #include "ui/level_start_dialog.h"
 #include "ui/lock_magic_level_ui.h"
 #include "ui/map_ui.h"
+#include "ui/rewards/double_video_ui.h"
+#include "ui/rewards/get_props_ui.h"
+#include "ui/rewards/online_ui.h"
+#include "ui/rewards/sign_ui.h"
+#include "ui/rewards/video_ui.h"
+#include "ui/school/magic_explain.h"
+#include "ui/school/magic_lock.h"
+#include "ui/school/magic_school.h"
+#include "ui/shop/gift_ui.h"
+#include "ui/shop/heart_ui.h"
+#include "ui/shop/shop_ui.h"
 #include "ui/unlock_magic_level_ui.h"
 
 namespace {
@@ -109,6 +123,25 @@ class ScreenFit : public ::testing::TestWithParam<std::tuple<Shape, std::size_t>
     MapUI* openMap() { return process->openMap(); }
     GameUI* openLevel(int level) { return process->openLevel(level); }
     static BubbleNum someCounts() { return GameProcess::someCounts(); }
+    /// The map with the window `make` builds opened over it, appeared and at rest (built
+    /// once the map is there: a window no one holds goes with the frame it was made in).
+    void onMap(const std::function<ge::Element*()>& make, int z = 0) {
+        MapUI* map = openMap();
+        ASSERT_NE(map, nullptr);
+        map->addChild(make(), z);
+        harness->seconds(1.0);
+    }
+    /// The magic school open, with a red brew under way.
+    void schoolOpen() {
+        DataManager* data = DataManager::getInstance();
+        data->setLockMagic(false);
+        data->setLevelLock(36);
+        data->setShowMapLevel(36);
+        data->setItemMagic(0);
+        data->setMagicState(1);
+        data->setStartMagic(GameProcess::kNow - 600);
+        data->setMagic1(0);
+    }
 
     std::unique_ptr<GameProcess> process;
     ge::Harness* harness = nullptr;
@@ -200,6 +233,144 @@ const std::vector<Screen>& screens() {
         {"LevelTwoTutorial",
          [](ScreenFit& f) { f.openLevel(2); },
          {"gameBg", "girl", "m_bubble_parent", "UI_XSYD_Am"}},
+        // The windows around the game, each over the map (or the level) it opens on.
+        {"ExitDialog",
+         [](ScreenFit& f) {
+             f.openMap();
+             PlatformManager::GetInstance()->ExitGame();
+             f.harness->seconds(1.0);
+         },
+         {}},
+        {"RatingPrompt",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(LaudUI::create()); }, LaudUI::kTag);
+         },
+         {}},
+        {"SettingsOpen",
+         [](ScreenFit& f) {
+             MapUI* map = f.openMap();
+             ASSERT_NE(map, nullptr);
+             for (const auto& c : map->children())
+                 if (auto* panel = dynamic_cast<SetUI*>(c.get())) panel->open();
+             f.harness->seconds(1.0);
+         },
+         {}},
+        {"SettingsInLevel",
+         [](ScreenFit& f) {
+             GameUI* ui = f.openLevel(1);
+             ASSERT_NE(ui, nullptr);
+             if (auto* panel = dynamic_cast<SetUI*>(ui->childByName("SetUI"))) panel->open();
+             f.harness->seconds(1.0);
+         },
+         {"gameBg", "girl", "m_bubble_parent"}},
+        {"Pause",
+         [](ScreenFit& f) {
+             GameUI* ui = f.openLevel(1);
+             ASSERT_NE(ui, nullptr);
+             ui->pause_game();
+             f.harness->seconds(1.0);
+         },
+         {"gameBg", "girl", "m_bubble_parent"}},
+        {"OnlineInLevel",
+         [](ScreenFit& f) {
+             GameUI* ui = f.openLevel(1);
+             ASSERT_NE(ui, nullptr);
+             OnLineUI* window = OnLineUI::create();
+             window->setGame();
+             ui->addChild(window, OnLineUI::kZOrder);
+             f.harness->seconds(1.0);
+         },
+         {"gameBg", "girl", "m_bubble_parent"}},
+        {"RewardNotice",
+         [](ScreenFit& f) {
+             f.openMap();
+             PlatformManager::GetInstance()->showPropInfoUI(
+                 {{0, 2}, {1, 2}, {2, 2}, {3, 1}, {6, 5000}});
+             f.harness->seconds(0.5);
+         },
+         {}},
+        {"PayMessage",
+         [](ScreenFit& f) {
+             f.openMap();
+             PlatformManager::GetInstance()->ShowMsgUI(0, false, 0);
+             PlatformManager::GetInstance()->ShowMsgUI(3, true, 5.0f);
+             f.harness->seconds(1.0);
+         },
+         {}},
+        {"VideoOffer",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(VideoUI::create()); }, VideoUI::kZOrder);
+         },
+         {}},
+        {"DoubleReward",
+         [](ScreenFit& f) {
+             f.onMap(
+                 [] {
+                     DoubleVideoUI* dialog = DoubleVideoUI::create();
+                     dialog->initDailyReward(6, false, false);
+                     return static_cast<ge::Element*>(dialog);
+                 },
+                 DoubleVideoUI::kZOrder);
+         },
+         {}},
+        {"Shop",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(ShopUI::createBuy(false)); });
+         },
+         {}},
+        {"Hearts",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(HeartUI::CreateLife(true)); });
+         },
+         {}},
+        {"GoldGift",
+         [](ScreenFit& f) {
+             f.onMap(
+                 [] { return static_cast<ge::Element*>(GiftUI::createGift(GiftUI::kGoldGift)); },
+                 GiftUI::kZOrder);
+         },
+         {}},
+        {"BoosterGift",
+         [](ScreenFit& f) {
+             f.onMap(
+                 [] { return static_cast<ge::Element*>(GiftUI::createGift(GiftUI::kPropGift)); },
+                 GiftUI::kZOrder);
+         },
+         {}},
+        {"SignIn",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(SignUI::createReward(7)); });
+         },
+         {}},
+        {"OnlineRewards",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(OnLineUI::create()); },
+                     OnLineUI::kZOrder);
+         },
+         {}},
+        {"OnlineRewardPopup",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(GetPropsUI::CreateProps(3, 1)); },
+                     GetPropsUI::kZOrder);
+         },
+         {}},
+        {"MagicSchool",
+         [](ScreenFit& f) {
+             f.schoolOpen();
+             f.onMap([] { return static_cast<ge::Element*>(MagicSchool::create()); });
+         },
+         {}},
+        {"PotionPanel",
+         [](ScreenFit& f) {
+             f.schoolOpen();
+             f.onMap([] { return static_cast<ge::Element*>(MagicExplain::CreateExplain(0)); });
+         },
+         {}},
+        {"SchoolLocked",
+         [](ScreenFit& f) {
+             f.onMap([] { return static_cast<ge::Element*>(MagicLock::create()); });
+         },
+         {}},
     };
     return kScreens;
 }

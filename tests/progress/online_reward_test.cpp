@@ -53,6 +53,7 @@ TEST_F(OnlineRewardTest, TakingSavesTheBitSets) {
     dm->setLockShowFlag(1);
     dm->setDailyRewardFlag(2);
     dm->setOnLineFlag(2);
+    dm->setItemTime(0.0f);  // the reward is due
     dm->takeOnlineReward();
     EXPECT_EQ(store().getInt("INT_SHOW_FLAG_NUM", 0), 1 << 1);
     EXPECT_EQ(store().getInt("INT_DAILYREWARD", 0), 1 << 2);

@@ -33,6 +33,12 @@ public:
         data = DataManager::createInstance();
         data->ReadButtonList();
         LevelHeaders::readJson();
+        // Today's sign-in is taken, so the map opens no daily window over the taps of
+        // tests that are about something else (the sign-in's own tests undo this).
+        data->setDailyRewardTime(kNow);
+        data->setDailyRewardFlag(data->getDailyDay());
+        data->setDailyReward();
+        data->SetRailyRewardState(2);
         PlatformManager::GetInstance()->clearCalls();
         CloudLoadUI::registerScene(7, [this](const SceneArgs& a) -> ge::Stage* {
             started.push_back(a);

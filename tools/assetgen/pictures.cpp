@@ -478,7 +478,7 @@ void addPictureJobs(std::vector<Job>& jobs) {
             {"UI/MagicUI/magicUI(30).png", "Aim potion: a long guide line for your shots."}};
         for (const auto& [name, text] : texts) {
             std::string s = text;
-            picture(out, name, 380, 110, [s](cairo_t* cr, int w, int h) { plaque(cr, w, h, s, 24); });
+            picture(out, name, 380, 110, [s](cairo_t* cr, int w, int h) { plaque(cr, w, h, s, 21); });
         }
         const auto& c = bubbleColours();
         picture(out, "UI/MagicUI/red_formula.png", 380, 100,

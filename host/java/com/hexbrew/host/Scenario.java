@@ -80,6 +80,20 @@ final class Scenario {
         if (frame - lastTap >= TAP_GAP) tap(name);
     }
 
+    /** The purchase message window (it takes touches while it shows) has gone. */
+    private boolean messageGone() {
+        return until("the purchase message to go", () -> view.find("MsgPanel") == null, () -> {});
+    }
+
+    /** The first map of a day opens the daily sign-in over it: closed first, then the level. */
+    private void tapLevelOrCloseDaily() {
+        if (view.find("day_0") != null) {
+            tapIfThere("ExitBtn");
+        } else {
+            tapIfThere("LEVEL_0");
+        }
+    }
+
     private boolean offerOpen() {
         return view.find("BuyBtn") != null && view.find("ExitBtn") != null;
     }
@@ -113,7 +127,7 @@ final class Scenario {
     /** From the map (or the title) into level 1; `starts` level starts reported by then. */
     private boolean startLevel(int starts) {
         return until("the map", () -> view.find("LEVEL_0") != null, () -> tapIfThere("StartBtn"))
-            && until("the level-start dialog", () -> view.find("StartBtn") != null, () -> tapIfThere("LEVEL_0"))
+            && until("the level-start dialog", () -> view.find("StartBtn") != null, this::tapLevelOrCloseDaily)
             && until("level 1", () -> host.count("CJ_StatisticsLevel(0, 1)") == starts, () -> tapIfThere("StartBtn"))
             && until("the revive offer", this::offerOpen, this::shoot);
     }
@@ -144,14 +158,14 @@ final class Scenario {
                 failures.add("no purchase offered on try " + attempt);
                 return;
             }
-            if (!wait(RETRY_GAP)) return;
+            if (!wait(RETRY_GAP) || !messageGone()) return;
             if (!offerOpen()) {
                 failures.add("a failed purchase closed the offer (try " + attempt + ")");
                 return;
             }
         }
         ADController.JCVideoLoad(1);
-        if (!wait(2) || !tap("BuyBtn")) {
+        if (!wait(2) || !messageGone() || !tap("BuyBtn")) {
             failures.add("the video could not be asked for");
             return;
         }
