@@ -6,8 +6,10 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <set>
+#include <utility>
 
 #include "board/algorithm.h"
 #include "board/bubble.h"
@@ -62,6 +64,18 @@ Bot::Cells boardCells(const GameUI& ui) {
     for (const auto& [c, bubble] : ui.m_bubble_map) cells.emplace(c, bubble->m_type);
     return cells;
 }
+
+// While rank() goes through the fan, the board is the same for every direction, and so
+// is the outcome of a plain shot settling in a given cell: each is worked out once.
+struct RankContext {
+    const GameUI* ui = nullptr;
+    int type = 0;
+    Bot::Cells board;
+    std::map<Cell, Bot::Outcome> settled;  // evaluate's outcome by landing cell
+};
+RankContext* g_rank = nullptr;  // main thread only, set for the length of one rank()
+
+bool ranking(const GameUI& ui, int type) { return g_rank && g_rank->ui == &ui && g_rank->type == type; }
 
 }  // namespace
 
@@ -205,7 +219,8 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
         if (!wheelContact(ui, in.start, direction, bounces, touched, contact, velocity)) return miss;
         meet = in.toCandidateFrame(contact - velocity * 40.0f);
     }
-    const Cells board = boardCells(ui);
+    Cells own;
+    const Cells& board = ranking(ui, type) ? g_rank->board : (own = boardCells(ui));
     bool found = false;
     Cell landing;
     float best = std::numeric_limits<float>::max();
@@ -252,7 +267,10 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
         }
         return evaluateMode(ui, board, touchedCell, landing, type, contact, velocity);
     }
-    return evaluate(board, landing, type, classic);
+    if (!ranking(ui, type)) return evaluate(board, landing, type, classic);
+    auto [it, fresh] = g_rank->settled.try_emplace(landing);
+    if (fresh) it->second = evaluate(board, landing, type, classic);
+    return it->second;
 }
 
 Bot::Outcome Bot::predictFire(GameUI& ui, ge::Pt2 direction) {
@@ -331,8 +349,14 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui) {
 std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
     // The bubbles a shot can touch, as the touch that fires it will find them.
     if (ui.m_levelData.mode != MODE_WHEEL) ui.Check_Side_Vt();
+    RankContext context;
+    context.ui = &ui;
+    context.type = type;
+    context.board = boardCells(ui);
+    RankContext* outer = std::exchange(g_rank, &context);
     std::vector<Choice> out;
     for (const ge::Pt2& d : fan()) out.push_back({d, predict(ui, d, type)});
+    g_rank = outer;
     std::stable_sort(out.begin(), out.end(),
                      [](const Choice& a, const Choice& b) { return a.outcome.score > b.outcome.score; });
     return out;

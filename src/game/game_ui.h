@@ -125,7 +125,7 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     void warmUpPools();
     /// Adds one item to effect pool 0..7 (the warm-up; a pool takes new items when none
     /// is free).
-    void addPoolItem(int pool);
+    void addPoolItem(int pool) override;
     /// Advances the four effect throttling counters.
     void countEffects();
     void Countdown(float dt);
@@ -560,7 +560,7 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     // ---- score, combos and stars (game_ui_score*.cpp) ----
     /// The only way points enter the score; points <= 0 are ignored. Pulses the top bar's
     /// score and re-tests the star bar (at most one new star per call).
-    void addScore(int points);
+    void addScore(int points) override;
     /// A floating label of `points` near `position` (layer space) that flies to the score
     /// after `delay`; the points count at once. `kind` and `flag` are kept for callers.
     void show_add_score(int kind, ge::Pt2 position, int points, float delay, bool flag);

@@ -167,11 +167,14 @@ void GameUI::show_gamewin() {
     PlatformManager::GetInstance()->closeBanner();
     stopPotShake();
     AudioManager::GetInstance()->stopSoundByTag(kPotShakeSound);
-    notifyResult(true);
-    // The hand-over frame ends the closing cut-scene and tells the observers; the window
-    // is built in the next one, so that no frame does both.
+    // The frame that ends the closing cut-scene builds nothing more: the window comes in
+    // the next one. It records the win as it is built, and only then are the observers
+    // told of the result, so that nobody hears of a win that is not saved yet.
     const BubbleNum counts = Algorithm::GetBubbleNum(m_collect_vt, true);
-    scheduleOnce("GameUI.openWin", [this, counts](float) { openWinUI(counts); }, 0);
+    scheduleOnce("GameUI.openWin", [this, counts](float) {
+        openWinUI(counts);
+        notifyResult(true);
+    }, 0);
 }
 
 void GameUI::show_gameover() {

@@ -58,7 +58,8 @@ void BuyPropUI::build() {
             {"reduceBtn", &BuyPropUI::onTouchReduceBtn},
             {"buyBtn", &BuyPropUI::onTouchBuyBtn},
         };
-        for (const auto& [name, handler] : buttons) {
+        for (const auto& [name, action] : buttons) {
+            const auto handler = action;  // clang before 16 cannot capture a structured binding
             auto* w = dynamic_cast<ge::Widget*>(propWidget(k, name));
             if (!w) continue;
             w->setTag(k);

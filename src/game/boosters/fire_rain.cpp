@@ -170,9 +170,10 @@ void FireRain::use_firerain(ge::Element* node) {
         if (bubble->m_life != 0) continue;
         const int t = bubble->m_type;
         if (t == ROOF || t == HUB || t == BOSS || t == ANIMAL) continue;
+        const auto& dying = bubble;  // clang before 16 cannot capture a structured binding
         const bool queued =
             std::any_of(ui.m_erasr_vt.begin(), ui.m_erasr_vt.end(),
-                        [&](const GameUI::EraseRequest& e) { return e.bubble == bubble; });
+                        [&](const GameUI::EraseRequest& e) { return e.bubble == dying; });
         if (queued) continue;
         bubble->die();
         ui.queueErase(bubble);
