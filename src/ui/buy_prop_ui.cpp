@@ -9,6 +9,7 @@
 #include "game/game_ui.h"
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
+#include "ui/shop/shop_ui.h"
 #include "ui/ui_support.h"
 
 namespace {
@@ -147,4 +148,12 @@ void BuyPropUI::onTouchExitBtn(ge::Widget* sender) {
     onIn();
 }
 
-void BuyPropUI::openGoldShop() {}
+// The gold shop over this window, which stays open behind it: a purchase there leaves
+// the shop open too (its close-after-purchase flag is cleared), and the player can come
+// back and buy.
+void BuyPropUI::openGoldShop() {
+    if (childByTag(kShopTag)) return;
+    ShopUI* shop = ShopUI::createBuy(false);
+    shop->setCloseAfterPurchase(false);
+    addChild(shop, kShopZ, kShopTag);
+}

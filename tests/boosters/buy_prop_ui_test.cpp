@@ -6,6 +6,7 @@
 #include "app/app_manager.h"
 #include "booster_fixture.h"
 #include "engine/ui/text_widgets.h"
+#include "ui/shop/shop_ui.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(BuyProp, BuyingTwoRainbowsInALevelLoadsOneAndCloses) {
     EXPECT_EQ(calls("showPropInfoUI(0x2)"), 1);
 }
 
-TEST_F(BuyProp, TooLittleGoldBuysNothingAndTheWindowStays) {
+TEST_F(BuyProp, TooLittleGoldOpensTheGoldShopOverTheWindow) {
     data->setGold(4999);
     ge::Shared<BuyPropUI> w(open());
     press(w, 1, "buyBtn");
@@ -93,6 +94,15 @@ TEST_F(BuyProp, TooLittleGoldBuysNothingAndTheWindowStays) {
     EXPECT_EQ(data->getItem(1), 2);
     EXPECT_EQ(w->parent(), harness->stage());
     EXPECT_EQ(calls("showPropInfoUI(1x1)"), 0);
+    auto* shop = dynamic_cast<ShopUI*>(w->childByTag(BuyPropUI::kShopTag));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->localZ(), BuyPropUI::kShopZ);
+    EXPECT_FALSE(shop->closesAfterPurchase());
+    w->BuyProp(1);
+    int shops = 0;
+    for (const auto& c : w->children()) shops += dynamic_cast<ShopUI*>(c.get()) ? 1 : 0;
+    EXPECT_EQ(shops, 1) << "one shop at a time";
+    shop->removeFromParent();
 
     // Outside a level a purchase only fills the stock; the window stays open.
     data->setGold(5000);

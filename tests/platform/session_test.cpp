@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -73,6 +74,8 @@ TEST_F(Session, AStartThatCannotWorkSaysWhy) {
         {"no folders", [](SessionConfig& c) { c.assetRoots.clear(); }, "no asset folder"},
         {"missing folder", [](SessionConfig& c) { c.assetRoots.push_back("/nonexistent/assets"); },
          "\"/nonexistent/assets\" does not exist"},
+        {"not the game's folder", [](SessionConfig& c) { c.assetRoots = {HEXBREW_TEST_FIXTURES}; },
+         "lack what the game cannot run without"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +106,13 @@ TEST_F(Session, TouchesLeadFromTheTitleToTheMapAndTheHostHearsOfIt) {
     EXPECT_EQ(host.count("CJ_StatisticsLevelUser(1)"), 1);
     EXPECT_EQ(host.count("CJ_StatisticsPayUser(0, 0)"), 1);
     EXPECT_FALSE(session->find("no such element").has_value());
+    EXPECT_EQ(session->find("MapUI/LEVEL_0"), session->find("LEVEL_0")) << "a path through its parents";
+    EXPECT_FALSE(session->find("GameUI/LEVEL_0").has_value()) << "not inside the level screen";
+    DataManager::getInstance()->setGold(0);
+    ASSERT_TRUE(stepUntil([&] { return session->labels("GoldNum") == std::vector<std::string>{"0"}; }, 60));
+    const std::vector<std::string> all = session->labels();
+    EXPECT_NE(std::find(all.begin(), all.end(), "0"), all.end()) << "the map's gold among the screen's texts";
+    EXPECT_TRUE(session->labels("no such element").empty());
     EXPECT_GT(session->ticks(), 0);
 }
 

@@ -28,12 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifdef HEXBREW_PROGRAM
-/// Runs the bot's loop on `save` and kills it with SIGKILL after `ms` milliseconds;
-/// returns what it printed by then.
-std::string runAndKill(const std::string& save, long clock, long seed, int ms) {
+/// Runs the bot's loop on `save` and kills it with SIGKILL after `ms` milliseconds (or
+/// lets it end by itself after `levels` levels when that is positive); returns what it
+/// printed by then.
+std::string runAndKill(const std::string& save, long clock, long seed, int ms, int levels = 0) {
     int out[2];
     if (pipe(out) != 0) return {};
     const std::string clockArg = std::to_string(clock), seedArg = std::to_string(seed);
+    const std::string levelsArg = std::to_string(levels);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
@@ -41,8 +43,12 @@ std::string runAndKill(const std::string& save, long clock, long seed, int ms) {
         dup2(null, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(HEXBREW_PROGRAM, HEXBREW_PROGRAM, "--headless", "--bot", "--sim-clock", clockArg.c_str(), "--seed",
-              seedArg.c_str(), "--save", save.c_str(), static_cast<char*>(nullptr));
+        if (levels > 0)
+            execl(HEXBREW_PROGRAM, HEXBREW_PROGRAM, "--headless", "--bot", "--sim-clock", clockArg.c_str(), "--seed",
+                  seedArg.c_str(), "--save", save.c_str(), "--levels", levelsArg.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(HEXBREW_PROGRAM, HEXBREW_PROGRAM, "--headless", "--bot", "--sim-clock", clockArg.c_str(), "--seed",
+                  seedArg.c_str(), "--save", save.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -100,9 +106,18 @@ TEST(Durability, KilledAtRandomMomentsTheSaveKeepsEveryPrintedWinAndNeverGoesBac
     Progress before;
     int kills = 0, printedWins = 0;
     long clock = 1800000000;
+    // How long this machine takes from start-up to the end of a first level: the kills
+    // are spread over about twice that, so that on a slow or busy machine too most runs
+    // get through a level or more before they are killed.
+    const auto calibrationStart = std::chrono::steady_clock::now();
+    const std::string first = runAndKill(dir + "/calibration.db", clock, 1, 120000, 1);
+    const auto firstLevel = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - calibrationStart);
+    ASSERT_NE(first.find("level 1 "), std::string::npos) << "the loop did not finish a level in two minutes";
+    const int span = std::max(2200, static_cast<int>(2 * firstLevel.count()));
     for (; kills < 24; ++kills) {
         // Kills land anywhere: at start-up, on the map, in a level, on a result screen.
-        const int ms = 150 + static_cast<int>(lrand48() % 2200);
+        const int ms = 150 + static_cast<int>(lrand48() % span);
         // Two hours of the device's clock between runs: the hearts refill, time only
         // moves on.
         clock += 7200;

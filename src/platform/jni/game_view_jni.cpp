@@ -156,9 +156,9 @@ JNIEXPORT jfloatArray JNICALL Java_com_hexbrew_GameView_nativeFind(JNIEnv* env, 
     return out;
 }
 
-JNIEXPORT jobjectArray JNICALL Java_com_hexbrew_GameView_nativeLabels(JNIEnv* env, jclass) {
+JNIEXPORT jobjectArray JNICALL Java_com_hexbrew_GameView_nativeLabels(JNIEnv* env, jclass, jstring within) {
     std::lock_guard<std::mutex> lock(g_lock);
-    const std::vector<std::string> labels = g_session ? g_session->labels() : std::vector<std::string>{};
+    const std::vector<std::string> labels = g_session ? g_session->labels(text(env, within)) : std::vector<std::string>{};
     jclass stringClass = env->FindClass("java/lang/String");
     if (!stringClass) return nullptr;
     jobjectArray out = env->NewObjectArray(static_cast<jsize>(labels.size()), stringClass, nullptr);

@@ -6,6 +6,7 @@
 
 #include "app/app_manager.h"
 #include "app/load_pipeline.h"
+#include "app/required_assets.h"
 #include "engine/app/app.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/wall_clock.h"
@@ -14,6 +15,8 @@
 #include "engine/input/input.h"
 #include "engine/raster/raster_canvas.h"
 #include "engine/store/key_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_widgets.h"
 #include "game/game_ui.h"
 #include "platform/platform_manager.h"
 
@@ -74,10 +77,18 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
         return nullptr;
     }
 
+    ge::AssetFiles::get().setSearchPaths(config.assetRoots);
+    // Refused at once what would stall later: a screen that waits for a missing layout.
+    const std::vector<std::string> missing =
+        missingRequiredAssets(AppManager::phoneModeFor(static_cast<float>(config.width) / static_cast<float>(config.height)));
+    if (!missing.empty()) {
+        error = "the asset folders lack what the game cannot run without:";
+        for (const std::string& m : missing) error += " " + m;
+        return nullptr;
+    }
     ge::seedRandom(config.seed ? *config.seed : ge::timeSeed());
     // With a seed every level screen takes it too, so a run can be replayed.
     if (config.seed) GameUI::setRandomSeed(*config.seed);
-    ge::AssetFiles::get().setSearchPaths(config.assetRoots);
     ge::KeyStore::installShared(config.savePath.empty() ? ge::KeyStore::inMemory()
                                                         : ge::KeyStore::open(config.savePath));
     PlatformManager::setHost(config.host);
@@ -188,24 +199,69 @@ bool GameSession::saveFrame(const std::string& path, std::string& error) {
 
 // ---- what is on the screen ------------------------------------------------------------
 
-std::optional<ge::Pt2> GameSession::find(const std::string& name) const {
+namespace {
+
+/// The names of a path: "item_1/buy" -> {"item_1", "buy"}.
+std::vector<std::string> pathNames(const std::string& path) {
+    std::vector<std::string> names;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        names.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return names;
+}
+
+/// `e` is named by the last of `names`, inside elements named by the others, in order (at
+/// any depth), and on the screen.
+bool matches(const ge::Element* e, const std::vector<std::string>& names) {
+    if (e->name() != names.back() || !e->isRunning() || !e->isVisibleOnScreen()) return false;
+    std::size_t k = names.size() - 1;
+    for (const ge::Element* p = e->parent(); p && k > 0; p = p->parent()) {
+        if (p->name() == names[k - 1]) --k;
+    }
+    return k == 0;
+}
+
+}  // namespace
+
+// "item_1/buy": an element named "buy" inside one named "item_1".
+std::optional<ge::Pt2> GameSession::find(const std::string& path) const {
+    const std::vector<std::string> names = pathNames(path);
     std::optional<ge::Pt2> found;
     const ge::App& app = ge::App::get();
     inDrawingOrder(app.runningStage(), [&](const ge::Element* e) {
-        if (e->name() != name || !e->isRunning() || !e->isVisibleOnScreen()) return;
+        if (!matches(e, names)) return;
         const ge::Pt2 at = app.designToFrame(e->toWorld({e->size().w / 2, e->size().h / 2}));
         if (at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(width_) && at.y < static_cast<float>(height_)) found = at;
     });
     return found;
 }
 
-std::vector<std::string> GameSession::labels() const {
+std::vector<std::string> GameSession::labels(const std::string& within) const {
+    // The subtree of the front-most element of the path (the whole screen for "").
+    const ge::Element* root = ge::App::get().runningStage();
+    if (!within.empty()) {
+        const std::vector<std::string> names = pathNames(within);
+        const ge::Element* found = nullptr;
+        inDrawingOrder(root, [&](const ge::Element* e) {
+            if (matches(e, names)) found = e;
+        });
+        root = found;
+    }
     std::vector<std::string> out;
-    inDrawingOrder(ge::App::get().runningStage(), [&](const ge::Element* e) {
+    inDrawingOrder(root, [&](const ge::Element* e) {
         if (!e->isVisibleOnScreen()) return;
-        if (auto* t = dynamic_cast<const ge::TextLabel*>(e)) out.push_back(t->text());
-        if (auto* f = dynamic_cast<const ge::FontLabel*>(e)) out.push_back(f->text());
-        if (auto* d = dynamic_cast<const ge::DigitLabel*>(e)) out.push_back(d->text());
+        const std::string* text = nullptr;
+        if (auto* t = dynamic_cast<const ge::TextLabel*>(e)) text = &t->text();
+        if (auto* f = dynamic_cast<const ge::FontLabel*>(e)) text = &f->text();
+        if (auto* d = dynamic_cast<const ge::DigitLabel*>(e)) text = &d->text();
+        if (auto* p = dynamic_cast<const ge::PlainText*>(e)) text = &p->text();
+        if (auto* f = dynamic_cast<const ge::FontText*>(e)) text = &f->text();
+        if (auto* d = dynamic_cast<const ge::DigitText*>(e)) text = &d->text();
+        if (auto* b = dynamic_cast<const ge::Button*>(e); b && !b->title().empty()) text = &b->title();
+        if (text) out.push_back(*text);
     });
     return out;
 }

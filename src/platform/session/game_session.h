@@ -45,7 +45,8 @@ enum class TouchAction { down = 0, move = 1, up = 2, cancel = 3 };
 class GameSession {
 public:
     /// Starts the game on its title screen. Null, with the reason in `error`, for a bad
-    /// size, a missing asset folder, or while another session runs.
+    /// size, a missing asset folder, folders without the assets the game cannot run
+    /// without, or while another session runs.
     static std::unique_ptr<GameSession> start(const SessionConfig& config, std::string& error);
     /// Ends the game as an app does when it is closed: the progress is saved.
     ~GameSession();
@@ -68,12 +69,13 @@ public:
     /// Writes the running screen as a PNG; false with the reason in `error`.
     bool saveFrame(const std::string& path, std::string& error);
 
-    /// The centre, in view pixels, of the front-most element named `name` that is on the
+    /// The centre, in view pixels, of the front-most element named `path` that is on the
     /// screen (visible, with every parent, its centre inside the view); none when there is
-    /// no such element.
-    std::optional<ge::Pt2> find(const std::string& name) const;
-    /// The text of every label on the screen, in drawing order.
-    std::vector<std::string> labels() const;
+    /// no such element. "a/b" names an element "b" inside one named "a", at any depth.
+    std::optional<ge::Pt2> find(const std::string& path) const;
+    /// The text of every label on the screen inside the front-most element of the path
+    /// `within` (as find() names it; "" for the whole screen), in drawing order.
+    std::vector<std::string> labels(const std::string& within = "") const;
 
     int width() const { return width_; }
     int height() const { return height_; }

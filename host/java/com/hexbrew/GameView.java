@@ -51,10 +51,15 @@ public final class GameView {
     public void foreground() { nativeForeground(); }
     /** Draws the current screen into {@code argb} (width * height pixels, rows top down). */
     public boolean frame(int[] argb) { return nativeFrame(argb); }
-    /** The centre of the front-most element of that name on the screen, in view pixels; null when none. */
+    /**
+     * The centre of the front-most element of that name on the screen, in view pixels; null
+     * when none. "item_1/buy" names a "buy" inside an "item_1".
+     */
     public float[] find(String name) { return nativeFind(name); }
     /** The texts of the labels on the screen, in drawing order. */
-    public String[] labels() { return nativeLabels(); }
+    public String[] labels() { return nativeLabels(""); }
+    /** The texts of the labels inside the front-most element of that name (as {@link #find}). */
+    public String[] labels(String within) { return nativeLabels(within); }
     /** The player quit the game. */
     public boolean ended() { return nativeEnded(); }
     /** Ends the game, saving the progress. */
@@ -68,7 +73,7 @@ public final class GameView {
     static native void nativeForeground();
     static native boolean nativeFrame(int[] argb);
     static native float[] nativeFind(String name);
-    static native String[] nativeLabels();
+    static native String[] nativeLabels(String within);
     static native boolean nativeEnded();
     static native void nativeDestroy();
 }

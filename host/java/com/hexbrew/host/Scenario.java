@@ -11,7 +11,9 @@ import java.util.function.BooleanSupplier;
  * Plays the game as a player would, by touches at what is on the screen, and checks the
  * host's log against what it did:
  * <ol>
- *   <li>from the title through the map into level 1; the first shot goes through the
+ *   <li>from the title to the map; the gold shop's second pack (product 1) is bought, and
+ *       the host answers twice: 48000 gold arrive once;</li>
+ *   <li>into level 1; the first shot goes through the
  *       tutorial's hole, the others straight up, which keeps the top row full, so the
  *       shots run out and the revive is offered; the offer is declined,
  *       the level is lost and the lose screen's "Again" leads back to the map;</li>
@@ -34,6 +36,7 @@ final class Scenario {
     private long frame;
     private long lastTap = -1000;
     private int shots;
+    private int goldBefore = -1;
     private boolean shotTaken;
 
     Scenario(GameView view, StandInHost host, String screenshot) {
@@ -132,8 +135,43 @@ final class Scenario {
             && until("the revive offer", this::offerOpen, this::shoot);
     }
 
+    /** The gold the map shows, once its count has caught up (-1 while none shows). */
+    private int mapGold() {
+        String[] texts = view.labels("GoldNum");
+        if (texts == null || texts.length == 0) return -1;
+        try {
+            return Integer.parseInt(texts[0].trim());
+        } catch (NumberFormatException e) {
+            return -1;
+        }
+    }
+
+    /** Gold bought in the shop: product 1, answered twice by the host. */
+    private boolean buyGold() {
+        if (!until("the map", () -> view.find("ShopBtn") != null, () -> tapIfThere("StartBtn"))) return false;
+        // The first map of a day opens the daily sign-in a moment later: closed first.
+        if (!wait(60)) return false;
+        if (!until("the daily sign-in to close", () -> view.find("day_0") == null, () -> tapIfThere("ExitBtn"))) {
+            return false;
+        }
+        if (!wait(60)) return false;  // the gold count settles
+        goldBefore = mapGold();
+        if (!until("the shop", () -> view.find("item_1/buy") != null, () -> tapIfThere("ShopBtn"))) return false;
+        if (!wait(TAP_GAP) || !tap("item_1/buy")) return false;
+        if (!until("the purchase's answers", () -> host.count("answer twice") == 1 && view.find("MsgPanel") == null,
+                   () -> {})) {
+            return false;
+        }
+        if (!until("the shop to close", () -> view.find("GoldScrollView") == null, () -> tapIfThere("ExitBtn"))) {
+            return false;
+        }
+        return until("the map's gold", () -> mapGold() == goldBefore + 48000, () -> {});
+    }
+
     void run() {
         host.start();
+        // 0. Gold.
+        if (!buyGold()) return;
         // 1. Lost: the offer is declined.
         if (!startLevel(1)) return;
         if (!wait(TAP_GAP) || !tap("ExitBtn")) {
@@ -189,9 +227,14 @@ final class Scenario {
         expect(banner > start && "JCCanShowBanner=true".equals(log.get(banner + 1)),
                "the banner is asked for with the level, and the game wants it then");
         expect(log.lastIndexOf("CJ_HideBanner()") > banner, "the banner is hidden after the level");
+        expect(goldBefore >= 0, "the map showed its gold");
+        expect(host.count("CJ_OnPay(1)") == 1, "one gold purchase");
+        expect(host.count("CJ_StatisticsPayGold(7.99, 48000)") == 1, "48000 gold credited once, though the host answered twice");
+        expect(host.count("CJ_StatisticsPayUser(3, 7.99)") >= 1 && host.count("CJ_StatisticsPayUser(3, 15.98)") == 0,
+               "the payment total counts the purchase once");
         expect(host.count("CJ_OnPay(5)") == 2, "two tries to buy the revive (" + host.count("CJ_OnPay(5)") + ")");
         expect(host.count("CJ_StatisticsBonusItem(6, 3, 5000)") == 0, "failed purchases credit nothing");
-        expect(host.count("CJ_StatisticsPayUser(3, 2.99)") == 0, "nor count as payments");
+        expect(host.count("CJ_StatisticsPayUser(3, 10.98)") == 0, "nor count as payments");
         expect(host.count("CJ_ShowVideo(6)") == 1, "one revive video");
         expect(host.count("CJ_StatisticsBonusItem(6, 1, 5000)") == 1,
                "the video's potion credited once, though the host answered twice");
