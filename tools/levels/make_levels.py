@@ -93,7 +93,7 @@ def level_file(level, tuning, shots=None):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--out", help="write the level files and the index to this folder")
+    ap.add_argument("--out", help="write the level files, the index and the map table to this folder")
     args = ap.parse_args()
     out_dir = args.out or os.path.join(ASSETS, "LevelData")
     os.makedirs(out_dir, exist_ok=True)

@@ -92,8 +92,8 @@ def plot(results, seeds, path):
     def x_of(level):
         return left + (right - left) * (level - lo) / span
 
-    c.text(left, 14, "proof of play: %d levels, %d seeds each (dots: one level, in its mode's colour; line: "
-           "mean of 15 levels)" % (len(results), seeds), scale=2)
+    c.text(left, 14, "proof of play: %d levels, %d seeds each (a dot per level in the colour of its mode, "
+           "the line the mean of 15 levels)" % (len(results), seeds), scale=2)
     lx = left
     for mode in MODES:
         c.dot(lx + 6, 48, MODE_COLOURS[mode], 5)
@@ -102,7 +102,7 @@ def plot(results, seeds, path):
     top_shots = ((int(max_shots) + 19) // 20) * 20
     panels = [
         ("wins of %d seeds" % seeds, 0, seeds, lambda r: r.wins, None, 1),
-        ("shots used (mean of the seeds); grey: shots the level gives", 0, top_shots,
+        ("shots used (mean of the seeds), grey: shots the level gives", 0, top_shots,
          lambda r: r.shots, lambda r: r.given, max(10, top_shots // 6 // 10 * 10)),
         ("stars (mean of the seeds)", 0, 3, lambda r: r.stars, None, 1),
     ]
