@@ -1,5 +1,6 @@
 #include "game/game_box2d.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -321,13 +322,13 @@ void GameBox2d::check_drop_into() {
         const ge::Pt2 p = rec.node->position();
         if (p.y < catchLine()) {
             catchBubble(i, true);
-        } else if (rec.contacts <= 2) {
-            if (p.x == rec.lastPos.x && p.y == rec.lastPos.y) {
+        } else if (rec.contacts <= 2 && ++rec.framesInWorld < kMaxFallFrames) {
+            if (std::abs(p.x - rec.stillFrom.x) <= kStillSlack && std::abs(p.y - rec.stillFrom.y) <= kStillSlack) {
                 if (++rec.stillFrames > 9) rec.contacts = 10;
             } else {
                 rec.stillFrames = 0;
+                rec.stillFrom = p;
             }
-            rec.lastPos = p;
         } else {
             catchBubble(i, false);
         }

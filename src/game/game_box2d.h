@@ -49,6 +49,13 @@ class GameBox2d : public ge::Element {
     // ---- constants ----------------------------------------------------------------
     static constexpr float kPixelsPerMetre = 32.0f;
     static constexpr float kMetresPerPixel = 0.03125f;
+    /// A bubble that stays within this many pixels of one point counts as still: one
+    /// wedged against a wall or a bat shakes by a fraction of a pixel and is never
+    /// exactly where it was a frame before.
+    static constexpr float kStillSlack = 0.5f;
+    /// A bubble still in the world after this many frames (20 s; a fall takes 2 to 4)
+    /// is caught where it is, whatever holds it up.
+    static constexpr int kMaxFallFrames = 1200;
     static constexpr float kGravity = -33.0f;
     /// Collision categories.
     static constexpr std::uint16_t kFrameBits = 1;
@@ -77,8 +84,9 @@ class GameBox2d : public ge::Element {
         b2Body* body = nullptr;
         int contacts = 0;          ///< pegs and bats touched; 10 once it stood still
         int batHits = 0;           ///< bats touched (the bat sound's count)
-        int stillFrames = 0;       ///< frames in a row at the same position
-        ge::Pt2 lastPos;           ///< position at the last catch check
+        int stillFrames = 0;       ///< frames in a row within kStillSlack of stillFrom
+        ge::Pt2 stillFrom;         ///< where the bubble was when stillFrames last began
+        int framesInWorld = 0;     ///< catch checks since it joined the world
     };
 
     /// One bubble waiting to fall (the level screen's `m_fall_vt` entry).

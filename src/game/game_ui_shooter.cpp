@@ -178,6 +178,15 @@ void GameUI::ball_change(int index, int slot) {
     if (index < 0 || index >= static_cast<int>(m_shoot_vt.size())) return;
     ge::Shared<Bubble> bubble = m_shoot_vt[static_cast<std::size_t>(index)];
     const bool onSlot = slot >= 0 && slot <= 3;
+    // A bubble that joined the queue while it was longer than its slots (one of
+    // add_ball's, counted with a shot still in flight) is not on the layer yet: it
+    // enters at its slot, growing from nothing.
+    if (onSlot && !bubble->parent()) {
+        addChild(bubble, kQueueZ);
+        bubble->setVisible(true);
+        bubble->setPosition(slotPosition(slot));
+        bubble->setScale(0);
+    }
     const float t = m_change_time;
     const float target = bubble->m_base_scale * (onSlot ? kSlotScale[slot] : 0.0f);
     const ge::Pt2 to = onSlot ? slotPosition(slot) : bubble->position();

@@ -105,4 +105,36 @@ TEST_F(AddedBubblesTest, ThreeFlyFromWhereTheyComeAndInputReturnsWithTheSecond) 
     EXPECT_TRUE(ui->m_touch_on) << "outside a revive input was never taken away";
 }
 
+// The last bubble of the queue is in flight when three are added (it popped an add-three
+// bubble): two arrive and play resumes, the first of them is shot, and the third arrives
+// during that flight, when the queue with its flying shot counts more than the slots
+// show. Every one of them still comes onto the launcher and flies.
+TEST_F(AddedBubblesTest, ABubbleArrivingWhileAShotFliesIsShotLikeAnyOther) {
+    GameUI* ui = playing(20, rows(4), 1);
+    ASSERT_NE(ui, nullptr);
+    const auto fire = [&](ge::Pt2 direction) {
+        ASSERT_TRUE(ge::App::get().runUntil([ui] { return ui->acceptsShot(); }, 600));
+        harness->tap(ui->toWorld(ui->launcherPoint() + direction * 300));
+        harness->tick();
+        ASSERT_TRUE(ui->m_shooting);
+    };
+    fire({0, 1});
+    ui->add_ball(3, {100, 900});
+    ASSERT_TRUE(ge::App::get().runUntil([ui] { return ui->m_shoot_vt.size() == 2 && ui->acceptsShot(); }, 300))
+        << "two have arrived and play resumes";
+    fire({0.3f, 0.95f});
+    ASSERT_TRUE(ge::App::get().runUntil([ui] { return ui->m_shoot_vt.size() == 3; }, 30))
+        << "the third arrives during the flight";
+    ASSERT_TRUE(ui->m_shooting);
+    ASSERT_TRUE(ge::App::get().runUntil([ui] { return !ui->m_shooting && !ui->m_shot_landing; }, 600));
+    for (int shot = 0; shot < 2; ++shot) {
+        SCOPED_TRACE(shot);
+        ASSERT_FALSE(ui->m_shoot_vt.empty());
+        const Bubble* front = ui->m_shoot_vt.front();
+        EXPECT_EQ(front->parent(), ui) << "the bubble on the launcher is on the screen";
+        shoot(ui, {shot - 0.5f, 1});
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(ui->m_shoot_vt.empty() || ui->m_shoot_vt.front() != front) << "the shot left the queue";
+    }
+}
 }  // namespace

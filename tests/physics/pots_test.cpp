@@ -1,6 +1,8 @@
 // Catching: pots and their scores, labels that add up, contact and stillness catches,
 // the falling counter and the hot phase.
 
+#include <cmath>
+
 #include "physics_fixture.h"
 
 TEST_F(PhysicsTest, ABubbleLandsInThePotUnderItAndPaysItsScore) {
@@ -109,6 +111,39 @@ TEST_F(PhysicsTest, ABubbleStillForTenFramesIsCaught) {
     EXPECT_TRUE(host->deaths[0].animated);
     EXPECT_EQ(host->score, 500);
     EXPECT_EQ(host->collected, (std::vector<int>(5, 0)));
+}
+
+// Bubbles that something holds up above the pots: one wedged between a wall and a bat
+// shakes by a fraction of a pixel every frame; one carried round for ever never stops.
+// Each is caught where it is, so the level can end.
+TEST_F(PhysicsTest, ABubbleHeldUpAboveThePotsIsCaughtInTheEnd) {
+    struct Case {
+        const char* what;
+        float radius;     // pixels it is moved round its start point, every frame
+        int catchAfter;   // frames until it is caught, at the latest
+    };
+    for (const Case c : {Case{"shaking in place", 0.2f, 20}, Case{"carried round", 40.0f, GameBox2d::kMaxFallFrames + 2}}) {
+        SCOPED_TRACE(c.what);
+        host->deaths.clear();
+        const ge::Pt2 start{588, 428};
+        ge::Shared<ge::Element> node = drop(start);
+        b2Body* body = box->fallingOf(node)->body;
+        int frames = 0;
+        for (; frames < c.catchAfter && box->hasFallingBodies(); ++frames) {
+            const float turn = static_cast<float>(frames) * 0.5f;
+            const ge::Pt2 p{start.x + c.radius * std::cos(turn), start.y + c.radius * std::sin(turn)};
+            body->SetTransform({p.x * GameBox2d::kMetresPerPixel, p.y * GameBox2d::kMetresPerPixel}, 0);
+            body->SetLinearVelocity({0, 0});
+            body->SetAwake(true);
+            frame();
+        }
+        EXPECT_FALSE(box->hasFallingBodies()) << "still falling after " << frames << " frames";
+        ASSERT_EQ(host->deaths.size(), 1u);
+        EXPECT_TRUE(host->deaths[0].animated) << "caught where it is, not landed";
+        if (c.radius > 1) {
+            EXPECT_GE(frames, GameBox2d::kMaxFallFrames - 1) << "a moving bubble is not taken for stuck early";
+        }
+    }
 }
 
 TEST_F(PhysicsTest, AMovingBubbleIsNeverTakenForStuck) {
