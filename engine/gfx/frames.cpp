@@ -83,11 +83,23 @@ bool FrameRegistry::addSheet(const std::string& sheet, const std::string& image)
         GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" not found", sheet.c_str());
         return false;
     }
-    std::string error;
-    if (!parseSheet(text, sheet, image, frames_, &error)) {
-        GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" rejected: %s", sheet.c_str(), error.c_str());
-        return false;
+    // The armatures register their shared sheet again and again: the same text parses
+    // to the same frames, so a sheet read with the text it had last time is taken from
+    // its earlier parse.
+    Parsed& parsed = parsed_[sheet + '\n' + image];
+    if (!parsed.valid || parsed.text != text) {
+        std::map<std::string, Frame> frames;
+        std::string error;
+        if (!parseSheet(text, sheet, image, frames, &error)) {
+            parsed = Parsed{};
+            GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" rejected: %s", sheet.c_str(), error.c_str());
+            return false;
+        }
+        parsed.text = std::move(text);
+        parsed.frames = std::move(frames);
+        parsed.valid = true;
     }
+    for (const auto& [name, frame] : parsed.frames) frames_[name] = frame;
     sheets_[sheet] = true;
     return true;
 }
@@ -100,6 +112,7 @@ const Frame* FrameRegistry::find(const std::string& name) const {
 void FrameRegistry::clear() {
     frames_.clear();
     sheets_.clear();
+    parsed_.clear();
 }
 
 FlipbookLibrary& FlipbookLibrary::get() {

@@ -39,8 +39,15 @@ public:
     void clear();
 
 private:
+    struct Parsed {
+        bool valid = false;
+        std::string text;                     // the sheet's text when it was parsed
+        std::map<std::string, Frame> frames;  // what it parsed to
+    };
+
     std::map<std::string, Frame> frames_;
     std::map<std::string, bool> sheets_;
+    std::map<std::string, Parsed> parsed_;  // by sheet and image override
 };
 
 struct Flipbook {

@@ -77,6 +77,24 @@ RankContext* g_rank = nullptr;  // main thread only, set for the length of one r
 
 bool ranking(const GameUI& ui, int type) { return g_rank && g_rank->ui == &ui && g_rank->type == type; }
 
+// One shot's deliberation (the booster check and the plain fan, in one tick) ranks the
+// fan several times on the same board. The guide's path does not depend on the bubble's
+// type (only the colour of its dots does), so each direction is traced once for all of
+// them.
+struct DeliberationContext {
+    const GameUI* ui = nullptr;
+    std::map<std::pair<float, float>, GuidePath> guides;  // by direction
+};
+DeliberationContext* g_deliberation = nullptr;  // main thread only, set in beforeTick
+
+/// The guide for `in`: the deliberation's, or traced into `own` outside one.
+const GuidePath& tracedGuide(const GameUI& ui, const GuideInput& in, GuidePath& own) {
+    if (!g_deliberation || g_deliberation->ui != &ui) return own = traceGuide(in);
+    auto [it, fresh] = g_deliberation->guides.try_emplace({in.direction.x, in.direction.y});
+    if (fresh) it->second = traceGuide(in);
+    return it->second;
+}
+
 }  // namespace
 
 // ---- the prediction -----------------------------------------------------------------
@@ -201,7 +219,8 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
     } else {
         in.toCandidateFrame = [layerPos](ge::Pt2 p) { return p - layerPos; };
     }
-    const GuidePath path = traceGuide(in);
+    GuidePath traced;
+    const GuidePath& path = tracedGuide(ui, in, traced);
     if (path.hit < 0) return miss;
     const Bubble& touched = *candidates[static_cast<std::size_t>(path.hit)];
     const Cell touchedCell = GameUI::cellOf(touched);
@@ -365,10 +384,16 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
 int Bot::boosterWorthUsing(GameUI& ui) {
     if (ui.m_shoot_vt.empty() || Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type))
         return -1;
+    return boosterWorthUsing(ui, rank(ui));
+}
+
+int Bot::boosterWorthUsing(GameUI& ui, const std::vector<Choice>& plainRanking) {
+    if (ui.m_shoot_vt.empty() || Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type))
+        return -1;
     auto cleared = [](const std::vector<Choice>& ranked) {
         return ranked.empty() ? 0 : ranked.front().outcome.popped + ranked.front().outcome.dropped;
     };
-    const int plain = cleared(rank(ui));
+    const int plain = cleared(plainRanking);
     DataManager* data = DataManager::getInstance();
     int best = -1;
     int bestCleared = plain + kBoosterGain - 1;
@@ -441,18 +466,25 @@ void Bot::beforeTick(GameUI& ui) {
         return;
     }
 
+    // The plain fan, ranked once: the booster check compares with it and, when no
+    // booster is loaded, the shot goes along it. Nothing changes the board in between.
+    DeliberationContext deliberation;
+    deliberation.ui = &ui;
+    DeliberationContext* outer = std::exchange(g_deliberation, &deliberation);
+    std::vector<Choice> ranked = rank(ui);
     // A booster worth more than the plain shot is loaded first (once per shot).
     if (m_booster_shot != m_fired) {
         m_booster_shot = m_fired;
-        const int booster = boosterWorthUsing(ui);
+        const int booster = boosterWorthUsing(ui, ranked);
         GameBottomUI* bar = ui.bottomBar();
         if (booster >= 0 && bar && bar->button(booster)) {
+            g_deliberation = outer;
             tap(ui, ui.toLocal(bar->getPropPosition(booster)));
             return;
         }
     }
+    g_deliberation = outer;
 
-    const std::vector<Choice> ranked = rank(ui);
     const ge::Pt2 d = ranked[static_cast<std::size_t>(m_refused) % ranked.size()].direction;
     const ge::Pt2 from = ui.launcherPoint();
     float reach = std::max(kTouchReach, kBandClearance / d.y);
