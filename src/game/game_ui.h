@@ -83,8 +83,9 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     static ge::Stage* scene(int level, int itemChoice, bool addTen, bool lava, bool butterfly);
     /// Registers scene identifier 7 with the curtain (builds through `scene`).
     static void registerScene();
-    /// Seed of the random generator for the levels built from now on; a negative value
-    /// (the default) seeds each level with the current time.
+    /// Seed of the random generator for the levels built from now on: the n-th level
+    /// screen built after this call (n from 0) draws from seed + n. A negative value (the
+    /// default) seeds each level with the current time.
     static void setRandomSeed(long seed);
     /// Background picture index 0..2 for one lrand48 draw.
     static int backgroundIndex(long draw);

@@ -25,6 +25,8 @@
 namespace {
 
 long g_seed = -1;
+// Level screens seeded since the seed was set (each draws from its own seed).
+unsigned long g_screensSeeded = 0;
 
 /// Builds level screens for the curtain (scene identifier 7).
 struct RegisterLevelScene {
@@ -46,6 +48,7 @@ ge::Picture* makeOverlay(ge::Extent visible, std::uint8_t opacity) {
 
 void GameUI::setRandomSeed(long seed) {
     g_seed = seed;
+    g_screensSeeded = 0;
 }
 
 void GameUI::registerScene() {
@@ -105,7 +108,10 @@ GameUI::GameUI() {
     m_width = m_visibleSize.w;
     m_height = m_visibleSize.h;
     m_collect_vt.assign(5, 0);
-    srand48(g_seed >= 0 ? g_seed : static_cast<long>(std::time(nullptr)));
+    // The n-th level screen since the seed was given draws from seed + n (wrapping), so
+    // a whole run replays from one seed while a level played again is not the same game.
+    srand48(g_seed >= 0 ? static_cast<long>(static_cast<unsigned long>(g_seed) + g_screensSeeded++)
+                        : static_cast<long>(std::time(nullptr)));
     m_rand_34 = 3 + static_cast<int>(lrand48() % 2);
 
     Bubble::setHost(this);

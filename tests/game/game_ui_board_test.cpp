@@ -178,6 +178,28 @@ TEST_F(GameUIBoard, QueueRedrawsAColourEqualToThePreviousOnce) {
     }
 }
 
+// A seed replays a whole run, yet a level played again in the same run is another game:
+// the n-th level screen after the seed draws from seed + n.
+TEST_F(GameUIBoard, EachLevelScreenOfASeededRunDrawsFromItsOwnSeed) {
+    writeLevel(34, "0,40,5,11,100,200,300,0,0", "0,0,0,0,,,,,\n1,1,0,0,,,,,\n2,2,0,0,,,,,\n3,3,0,0,,,,,\n4,4,0,0,,,,,\n");
+    auto queueOf = [this] {
+        GameUI* ui = start(34);
+        std::vector<int> types;
+        if (ui)
+            for (const auto& b : ui->m_shoot_vt) types.push_back(b->m_type);
+        ge::App::get().reset();
+        return types;
+    };
+    GameUI::setRandomSeed(7);
+    const std::vector<int> first = queueOf();
+    const std::vector<int> second = queueOf();
+    ASSERT_EQ(first.size(), 40u);
+    EXPECT_NE(first, second) << "the same level played again draws the same queue";
+    GameUI::setRandomSeed(7);
+    EXPECT_EQ(queueOf(), first);
+    EXPECT_EQ(queueOf(), second);
+}
+
 // Numbers at the edges of the int range build a level that runs: the sanitizers of the
 // test build catch any overflow in the placement, the queue, the scroll or the target.
 TEST_F(GameUIBoard, HostileNumbersBuildALevelThatRuns) {

@@ -74,6 +74,8 @@ TEST_F(Session, AStartThatCannotWorkSaysWhy) {
         {"no folders", [](SessionConfig& c) { c.assetRoots.clear(); }, "no asset folder"},
         {"missing folder", [](SessionConfig& c) { c.assetRoots.push_back("/nonexistent/assets"); },
          "\"/nonexistent/assets\" does not exist"},
+        {"not the game's folder", [](SessionConfig& c) { c.assetRoots = {HEXBREW_TEST_FIXTURES}; },
+         "lack what the game cannot run without"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,6 +51,7 @@ TEST_F(Notices, ThePurchaseMessageWaitsThenShowsItsKindAndCloses) {
     host->ShowMsgUI(0, false, 0);  // one window at a time
     EXPECT_EQ(dynamic_cast<PayMessageUI*>(PlatformManager::GetInstance()->messageWindow()), window);
     EXPECT_FALSE(widget(window, "info")->isVisible());
+    EXPECT_TRUE(widget(window, "wait")->isVisible());
     harness->seconds(1.0);
     EXPECT_NE(widget(window, "load")->rotation(), 0.0f);  // the spinner turns
 
@@ -59,6 +60,10 @@ TEST_F(Notices, ThePurchaseMessageWaitsThenShowsItsKindAndCloses) {
     EXPECT_EQ(window->kindShown(), 2);
     EXPECT_EQ(dynamic_cast<ge::ImageWidget*>(widget(window, "info"))->pictureName(),
               "UI/ExtraUI/payInfo(2).png");
+    // The result takes the place of the whole waiting state.
+    EXPECT_TRUE(widget(window, "info")->isVisible());
+    EXPECT_FALSE(widget(window, "load")->isVisible());
+    EXPECT_FALSE(widget(window, "wait")->isVisible());
     harness->seconds(0.9);
     EXPECT_NE(onStage<PayMessageUI>(), nullptr);
     harness->seconds(0.5);

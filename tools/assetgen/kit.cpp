@@ -102,6 +102,29 @@ void note(cairo_t* cr, double cx, double cy, double s, bool on) {
     }
 }
 
+/// The colour-blind switch: an eye whose iris holds three colours around the pupil.
+void colourEye(cairo_t* cr, double cx, double cy, double s) {
+    const double w = s * 0.46, h = s * 0.3;
+    cairo_move_to(cr, cx - w, cy);
+    cairo_curve_to(cr, cx - w * 0.5, cy - h * 1.3, cx + w * 0.5, cy - h * 1.3, cx + w, cy);
+    cairo_curve_to(cr, cx + w * 0.5, cy + h * 1.3, cx - w * 0.5, cy + h * 1.3, cx - w, cy);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    const Rgb wedges[] = {rgb(38, 110, 245), rgb(232, 38, 48), rgb(255, 204, 26)};
+    const double r = s * 0.2;
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, -kPi / 2 + i * 2 * kPi / 3, -kPi / 2 + (i + 1) * 2 * kPi / 3);
+        cairo_close_path(cr);
+        setColour(cr, wedges[i]);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, cx, cy, r * 0.42, 0, 2 * kPi);
+    setColour(cr, kInk);
+    cairo_fill(cr);
+}
+
 void cog(cairo_t* cr, double cx, double cy, double s) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     gearPath(cr, cx, cy, s * 0.42, s * 0.32, 8);
@@ -434,6 +457,7 @@ void addKitJobs(std::vector<Job>& jobs) {
             {"sound", [](cairo_t* cr, double x, double y, double s) { speaker(cr, x, y, s * 0.7, true); }, true},
             {"sound_off", [](cairo_t* cr, double x, double y, double s) { speaker(cr, x, y, s * 0.7, false); }, true},
             {"settings", [](cairo_t* cr, double x, double y, double s) { cog(cr, x, y, s * 0.75); }, true},
+            {"colours", [](cairo_t* cr, double x, double y, double s) { colourEye(cr, x, y, s * 0.8); }, true},
             {"exit", [](cairo_t* cr, double x, double y, double s) { exitArrow(cr, x, y, s * 0.6); }, true},
             {"play", [](cairo_t* cr, double x, double y, double s) { playPause(cr, x, y, s * 0.6, true); }, true},
             {"pause", [](cairo_t* cr, double x, double y, double s) { playPause(cr, x, y, s * 0.6, false); }, true},

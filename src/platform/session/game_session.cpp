@@ -6,6 +6,7 @@
 
 #include "app/app_manager.h"
 #include "app/load_pipeline.h"
+#include "app/required_assets.h"
 #include "engine/app/app.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/wall_clock.h"
@@ -76,10 +77,18 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
         return nullptr;
     }
 
+    ge::AssetFiles::get().setSearchPaths(config.assetRoots);
+    // Refused at once what would stall later: a screen that waits for a missing layout.
+    const std::vector<std::string> missing =
+        missingRequiredAssets(AppManager::phoneModeFor(static_cast<float>(config.width) / static_cast<float>(config.height)));
+    if (!missing.empty()) {
+        error = "the asset folders lack what the game cannot run without:";
+        for (const std::string& m : missing) error += " " + m;
+        return nullptr;
+    }
     ge::seedRandom(config.seed ? *config.seed : ge::timeSeed());
     // With a seed every level screen takes it too, so a run can be replayed.
     if (config.seed) GameUI::setRandomSeed(*config.seed);
-    ge::AssetFiles::get().setSearchPaths(config.assetRoots);
     ge::KeyStore::installShared(config.savePath.empty() ? ge::KeyStore::inMemory()
                                                         : ge::KeyStore::open(config.savePath));
     PlatformManager::setHost(config.host);

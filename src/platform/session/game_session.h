@@ -45,7 +45,8 @@ enum class TouchAction { down = 0, move = 1, up = 2, cancel = 3 };
 class GameSession {
 public:
     /// Starts the game on its title screen. Null, with the reason in `error`, for a bad
-    /// size, a missing asset folder, or while another session runs.
+    /// size, a missing asset folder, folders without the assets the game cannot run
+    /// without, or while another session runs.
     static std::unique_ptr<GameSession> start(const SessionConfig& config, std::string& error);
     /// Ends the game as an app does when it is closed: the progress is saved.
     ~GameSession();

@@ -34,7 +34,9 @@ void PayMessageUI::updateInfo(int kind, bool finish, float delay) {
     if (kind >= 1 && kind <= 3 && info) {
         ui::setPicture(info, ui::format("UI/ExtraUI/payInfo(%d).png", kind));
         info->setVisible(true);
+        // The result replaces the whole waiting state: the spinner and its text.
         ui::setVisible(find("load"), false);
+        ui::setVisible(find("wait"), false);
     }
     scheduleOnce(
         "PayMessageUI.close", [this](float) { onIn(); }, delay > 0 ? delay : 0.0f);

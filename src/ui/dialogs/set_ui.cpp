@@ -40,9 +40,12 @@ void SetUI::build() {
                              [this](ge::Widget* w, ge::TouchPhase p) { onTouchSoundBtn(w, p); });
     ui::bindTap(setPanel ? setPanel->findDeep("ExitBtn") : nullptr,
                 [this](ge::Widget* w, ge::TouchPhase p) { onTouchExitBtn(w, p); });
+    m_colourBtn = ui::bindTap(setPanel ? setPanel->findDeep("ColourBtn") : nullptr,
+                              [this](ge::Widget* w, ge::TouchPhase p) { onTouchColourBtn(w, p); });
     AudioManager* audio = AudioManager::GetInstance();
     if (m_musicBtn) m_musicBtn->setBright(audio->getMusicSwitchSet());
     if (m_soundBtn) m_soundBtn->setBright(audio->getVoiceSwitchSet());
+    if (m_colourBtn) m_colourBtn->setBright(DataManager::getInstance()->getColourSymbols());
     m_layout->setScale(visible.h / 1280.0f);
 }
 
@@ -133,6 +136,29 @@ void SetUI::onTouchMusicBtn(ge::Widget* sender, ge::TouchPhase phase) {
 
 void SetUI::onTouchSoundBtn(ge::Widget* sender, ge::TouchPhase phase) {
     toggleSwitch(sender, phase, false);
+}
+
+void SetUI::onTouchColourBtn(ge::Widget* sender, ge::TouchPhase phase) {
+    if (!m_touchable) return;
+    switch (phase) {
+        case ge::TouchPhase::began:
+            DataManager::BtnOn_Ani0(sender, 1);
+            ui::tapSound(phase);
+            break;
+        case ge::TouchPhase::ended: {
+            DataManager::BtnOff_Ani0(sender, 1);
+            DataManager* data = DataManager::getInstance();
+            const bool on = !data->getColourSymbols();
+            data->setColourSymbols(on);
+            sender->setBright(on);
+            break;
+        }
+        case ge::TouchPhase::cancelled:
+            DataManager::BtnOff_Ani0(sender, 1);
+            break;
+        case ge::TouchPhase::moved:
+            break;
+    }
 }
 
 void SetUI::onTouchExitBtn(ge::Widget*, ge::TouchPhase phase) {

@@ -3,9 +3,10 @@
 //
 // "SetBtn" folds the panel out ("outAni") or in ("inAni"). While the panel is out the
 // layout root covers the screen, dimmed, and takes touches, so a tap anywhere outside
-// the panel's buttons folds it in. The panel holds the music and sound switches (bright
-// while on; both are stored) and an exit button: in a level it opens the pause window,
-// on the map it goes straight back to the title screen.
+// the panel's buttons folds it in. The panel holds the colour-blind, music and sound
+// switches (bright while on; all stored) and an exit button: in a level it opens the
+// pause window, on the map it goes straight back to the title screen. The colour-blind
+// switch shows or hides the colour symbols at once (board/colour_symbols.h).
 //
 // In a level the panel does nothing until the level has been introduced: the level
 // screen creates it not touchable and makes it touchable when play starts.
@@ -40,6 +41,7 @@ class SetUI : public PopupWindow {
     void onTouchClose(ge::Widget* sender, ge::TouchPhase phase);
     void onTouchMusicBtn(ge::Widget* sender, ge::TouchPhase phase);
     void onTouchSoundBtn(ge::Widget* sender, ge::TouchPhase phase);
+    void onTouchColourBtn(ge::Widget* sender, ge::TouchPhase phase);
     void onTouchExitBtn(ge::Widget* sender, ge::TouchPhase phase);
 
     void onExit() override;
@@ -56,4 +58,5 @@ class SetUI : public PopupWindow {
     bool m_inGame = false;
     ge::Widget* m_musicBtn = nullptr;
     ge::Widget* m_soundBtn = nullptr;
+    ge::Widget* m_colourBtn = nullptr;
 };
