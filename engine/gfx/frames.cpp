@@ -78,28 +78,31 @@ bool FrameRegistry::parseSheet(const std::string& text, const std::string& sheet
 }
 
 bool FrameRegistry::addSheet(const std::string& sheet, const std::string& image) {
-    std::string text;
-    if (!AssetFiles::get().read(sheet, text)) {
-        GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" not found", sheet.c_str());
-        return false;
+    // The armatures register their shared sheet again and again: a sheet is read and
+    // parsed once for the search paths of one generation (as particle files and picture
+    // sizes are), and registered again from that parse. Sheets that failed are read
+    // again, and report once.
+    if (parsedGeneration_ != AssetFiles::get().generation()) {
+        parsed_.clear();
+        parsedGeneration_ = AssetFiles::get().generation();
     }
-    // The armatures register their shared sheet again and again: the same text parses
-    // to the same frames, so a sheet read with the text it had last time is taken from
-    // its earlier parse.
-    Parsed& parsed = parsed_[sheet + '\n' + image];
-    if (!parsed.valid || parsed.text != text) {
+    const std::string key = sheet + '\n' + image;
+    auto cached = parsed_.find(key);
+    if (cached == parsed_.end()) {
+        std::string text;
+        if (!AssetFiles::get().read(sheet, text)) {
+            GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" not found", sheet.c_str());
+            return false;
+        }
         std::map<std::string, Frame> frames;
         std::string error;
         if (!parseSheet(text, sheet, image, frames, &error)) {
-            parsed = Parsed{};
             GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" rejected: %s", sheet.c_str(), error.c_str());
             return false;
         }
-        parsed.text = std::move(text);
-        parsed.frames = std::move(frames);
-        parsed.valid = true;
+        cached = parsed_.emplace(key, std::move(frames)).first;
     }
-    for (const auto& [name, frame] : parsed.frames) frames_[name] = frame;
+    for (const auto& [name, frame] : cached->second) frames_[name] = frame;
     sheets_[sheet] = true;
     return true;
 }
