@@ -11,7 +11,9 @@
 std::string frontEndModulePath() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || self.empty()) return kFrontEndModule;
+    // A bare name would send dlopen() through the library search path; without the
+    // program's own folder there is no module to load.
+    if (ec || self.empty() || !self.has_parent_path()) return "";
     return (self.parent_path() / kFrontEndModule).string();
 }
 
@@ -19,6 +21,10 @@ FrontEnd* loadFrontEnd(std::string& error) {
     static FrontEnd* loaded = nullptr;
     if (loaded) return loaded;
     const std::string path = frontEndModulePath();
+    if (path.empty()) {
+        error = "the window and screenshot module cannot be found: the program's own folder is unknown";
+        return nullptr;
+    }
     if (access(path.c_str(), F_OK) != 0) {
         error = "the window and screenshot module " + path + " is missing";
         return nullptr;

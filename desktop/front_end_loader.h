@@ -14,7 +14,8 @@ class FrontEnd;
 /// The module's file name.
 inline constexpr const char* kFrontEndModule = "hexbrew-sdl.so";
 
-/// Where the module is looked for: beside the program.
+/// Where the module is looked for: beside the program ("" when the program's own path
+/// cannot be read; the module is never searched for by its bare name).
 std::string frontEndModulePath();
 
 /// Loads the module and returns its front end; null, with the reason in `error`, when it

@@ -47,8 +47,14 @@ ProgramRun shell(const std::string& command) {
 
 /// Runs `program` with `args`; `env` goes before it (as `NAME=VALUE ...`).
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& env = "") {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + quoted(program);
-    for (const std::string& a : args) cmd += " " + quoted(a);
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    cmd += env;
+    cmd += ' ';
+    cmd += quoted(program);
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += quoted(a);
+    }
     return shell(cmd);
 }
 
