@@ -3,6 +3,7 @@
 // Options and exit codes: docs/command-line.md.
 
 #include <climits>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <cstdlib>
@@ -30,12 +31,8 @@
 #include "script.h"
 
 #ifdef HEXBREW_HAVE_SDL
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include "engine/sdl/offscreen.h"
-#include "engine/sdl/sdl_sound.h"
-#include "engine/sdl/sdl_window.h"
+#include "front_end.h"
+#include "front_end_loader.h"
 #endif
 
 namespace {
@@ -200,13 +197,30 @@ int runHeadless(const Options& o) {
 
 #ifdef HEXBREW_HAVE_SDL
 
-int runScreenshot(const Options& o) {
+/// The SDL front end, loaded and started for a window or a screenshot; null, with the
+/// message printed, when its module is missing or SDL does not start.
+FrontEnd* startFrontEnd() {
+    std::string error;
+    FrontEnd* frontEnd = loadFrontEnd(error);
+    if (!frontEnd) {
+        std::fprintf(stderr, "hexbrew: %s (a window and --screenshot need it; headless runs do not)\n",
+                     error.c_str());
+        return nullptr;
+    }
+    if (!frontEnd->start(error)) {
+        std::fprintf(stderr, "hexbrew: SDL does not start: %s\n", error.c_str());
+        return nullptr;
+    }
+    return frontEnd;
+}
+
+int runScreenshot(const Options& o, FrontEnd& frontEnd) {
     if (!startScene()) return 1;
     long frame = o.atFrame > 0 ? o.atFrame : 1;
     long ran = runTicks(frame, o.script);
     if (g_watch) g_watch->finish();
     std::string error;
-    if (!ge::saveScreenshot(o.screenshot, &error)) {
+    if (!frontEnd.saveScreenshot(o.screenshot, error)) {
         std::fprintf(stderr, "hexbrew: no screenshot: %s\n", error.c_str());
         return 1;
     }
@@ -217,103 +231,33 @@ int runScreenshot(const Options& o) {
     return 0;
 }
 
-/// Pushes a script step into SDL's queue as the window's own events.
-void pushStep(const ScriptStep& s, const ge::SdlWindow& window) {
-    ge::Pt2 at = window.frameToWindow(ge::App::get().designToFrame(s.at));
-    int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-    auto button = [&](Uint32 type) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = window.id();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    };
-    auto key = [&](Uint32 type) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = window.id();
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = SDLK_ESCAPE;
-        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        SDL_PushEvent(&e);
-    };
-    switch (s.action) {
-        case ScriptStep::Action::click:
-            button(SDL_MOUSEBUTTONDOWN);
-            button(SDL_MOUSEBUTTONUP);
-            break;
-        case ScriptStep::Action::down: button(SDL_MOUSEBUTTONDOWN); break;
-        case ScriptStep::Action::up: button(SDL_MOUSEBUTTONUP); break;
-        case ScriptStep::Action::move: {
-            SDL_Event e{};
-            e.type = SDL_MOUSEMOTION;
-            e.motion.windowID = window.id();
-            e.motion.state = SDL_BUTTON_LMASK;
-            e.motion.x = x;
-            e.motion.y = y;
-            SDL_PushEvent(&e);
-            break;
-        }
-        case ScriptStep::Action::back:
-            key(SDL_KEYDOWN);
-            key(SDL_KEYUP);
-            break;
-        case ScriptStep::Action::close: {
-            SDL_Event e{};
-            e.type = SDL_WINDOWEVENT;
-            e.window.windowID = window.id();
-            e.window.event = SDL_WINDOWEVENT_CLOSE;
-            SDL_PushEvent(&e);
-            break;
-        }
-    }
-}
-
 /// The game in a window. False (nothing run) when no window can be opened.
-bool runWindow(const Options& o, int& rc) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::printf("hexbrew: cannot use the display (%s), running headless\n", SDL_GetError());
-        return false;
-    }
-    ge::WindowConfig config;
-    config.frame = g_options->frame.value_or(kFrame);
-    config.zoom = kZoom;
+bool runWindow(const Options& o, FrontEnd& frontEnd, int& rc) {
     std::string error;
-    std::unique_ptr<ge::SdlWindow> window = ge::SdlWindow::open(config, error);
-    if (!window) {
+    if (!frontEnd.openWindow(g_options->frame.value_or(kFrame), kZoom, error)) {
         std::printf("hexbrew: %s, running headless\n", error.c_str());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    ge::SoundPort::install(ge::SdlSound::open());
     if (!startScene()) {
         rc = 1;
         return true;
     }
 
-    ge::WindowLoopHooks hooks;
-    hooks.maxTicks = o.frames;
+    std::function<void(long)> beforeTick;
     std::size_t next = 0;
     if (!o.script.empty() || g_watch) {
-        hooks.beforeTick = [&](long tick) {
-            playScript(o.script, next, tick, [&](const ScriptStep& s) { pushStep(s, *window); });
+        beforeTick = [&](long tick) {
+            playScript(o.script, next, tick, [&](const ScriptStep& s) { frontEnd.pushStep(s); });
             if (g_watch) g_watch->beforeTick();
         };
     }
-    ge::WindowLoopResult r = ge::runWindowLoop(*window, hooks);
+    const FrontEnd::WindowRun r = frontEnd.runWindow(o.frames, beforeTick);
     if (g_watch) g_watch->finish();
     std::printf("hexbrew: window closed after %ld frames (%ld drawn)\n", r.ticks, r.frames);
     if (!o.script.empty()) printLabels(ge::App::get().runningStage());
 
     ge::App::get().shutdown();
-    ge::SoundPort::get().end();
-    ge::SoundPort::install(nullptr);
-    window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    frontEnd.closeWindow();
     rc = 0;
     return true;
 }
@@ -366,29 +310,33 @@ int main(int argc, char** argv) {
 
     int rc = 0;
 #ifdef HEXBREW_HAVE_SDL
-    SDL_SetHint(SDL_HINT_APP_NAME, "Hexbrew");
-    if (SDL_Init(0) != 0) {
-        std::fprintf(stderr, "hexbrew: SDL does not start: %s\n", SDL_GetError());
-        return 1;
-    }
+    // SDL is loaded only for a window or a screenshot; headless runs never touch it.
+    FrontEnd* frontEnd = nullptr;
     bool done = false;
     if (!o.screenshot.empty()) {
-        rc = runScreenshot(o);
+        frontEnd = startFrontEnd();
+        rc = frontEnd ? runScreenshot(o, *frontEnd) : 1;
         done = true;
     } else if (!o.headless && !o.bot) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((display && *display) || (wayland && *wayland))
-            done = runWindow(o, rc);
-        else if (argc == 1)
+        if ((display && *display) || (wayland && *wayland)) {
+            frontEnd = startFrontEnd();
+            if (frontEnd) {
+                done = runWindow(o, *frontEnd, rc);
+            } else {
+                rc = 1;
+                done = true;
+            }
+        } else if (argc == 1) {
             showBotLoop(o);
-        else
+        } else {
             std::printf("hexbrew: no display found, running headless\n");
+        }
     }
     if (!done) rc = runHeadless(o);
     app.shutdown();
-    IMG_Quit();
-    SDL_Quit();
+    if (frontEnd) frontEnd->stop();
 #else
     if (!o.screenshot.empty()) {
         std::fprintf(stderr, "hexbrew: screenshots need the SDL backend, which is not built\n");

@@ -78,16 +78,31 @@ bool FrameRegistry::parseSheet(const std::string& text, const std::string& sheet
 }
 
 bool FrameRegistry::addSheet(const std::string& sheet, const std::string& image) {
-    std::string text;
-    if (!AssetFiles::get().read(sheet, text)) {
-        GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" not found", sheet.c_str());
-        return false;
+    // The armatures register their shared sheet again and again: a sheet is read and
+    // parsed once for the search paths of one generation (as particle files and picture
+    // sizes are), and registered again from that parse. Sheets that failed are read
+    // again, and report once.
+    if (parsedGeneration_ != AssetFiles::get().generation()) {
+        parsed_.clear();
+        parsedGeneration_ = AssetFiles::get().generation();
     }
-    std::string error;
-    if (!parseSheet(text, sheet, image, frames_, &error)) {
-        GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" rejected: %s", sheet.c_str(), error.c_str());
-        return false;
+    const std::string key = sheet + '\n' + image;
+    auto cached = parsed_.find(key);
+    if (cached == parsed_.end()) {
+        std::string text;
+        if (!AssetFiles::get().read(sheet, text)) {
+            GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" not found", sheet.c_str());
+            return false;
+        }
+        std::map<std::string, Frame> frames;
+        std::string error;
+        if (!parseSheet(text, sheet, image, frames, &error)) {
+            GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" rejected: %s", sheet.c_str(), error.c_str());
+            return false;
+        }
+        cached = parsed_.emplace(key, std::move(frames)).first;
     }
+    for (const auto& [name, frame] : cached->second) frames_[name] = frame;
     sheets_[sheet] = true;
     return true;
 }
@@ -100,6 +115,7 @@ const Frame* FrameRegistry::find(const std::string& name) const {
 void FrameRegistry::clear() {
     frames_.clear();
     sheets_.clear();
+    parsed_.clear();
 }
 
 FlipbookLibrary& FlipbookLibrary::get() {

@@ -4,8 +4,10 @@
 // A sprite sheet is a JSON description (format "ge-atlas/1", see docs/formats/sprite-sheet.md)
 // of named rectangles in one picture. Registering a sheet adds its frames to one global
 // registry by name; a later frame of the same name replaces the earlier one, and
-// registering the same sheet twice is harmless.
+// registering the same sheet twice is harmless. Each sheet file is read and parsed once
+// while the search paths stay the same (until they change or clear()).
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +43,9 @@ public:
 private:
     std::map<std::string, Frame> frames_;
     std::map<std::string, bool> sheets_;
+    // Sheets as parsed, by sheet and image override, for one generation of search paths.
+    std::map<std::string, std::map<std::string, Frame>> parsed_;
+    std::uint64_t parsedGeneration_ = 0;
 };
 
 struct Flipbook {

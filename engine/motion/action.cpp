@@ -311,7 +311,9 @@ private:
 
 class Repeat final : public Action {
 public:
-    Repeat(Shared<Action> inner, int times) : inner_(std::move(inner)), times_(times) {}
+    // An action's duration is fixed once it is built, so the inner one is asked once.
+    Repeat(Shared<Action> inner, int times)
+        : inner_(std::move(inner)), times_(times), instantInner_(inner_ && inner_->duration() <= 0) {}
     double duration() const override {
         if (times_ < 0) return -1;
         double d = inner_->duration();
@@ -335,7 +337,7 @@ protected:
             return dt;
         }
         // An endless repeat of something that takes no time runs once per tick.
-        bool instantInner = inner_->duration() <= 0;
+        const bool instantInner = instantInner_;
         int completions = 0;
         for (;;) {
             double left = inner_->step(dt);
@@ -357,6 +359,7 @@ protected:
 private:
     Shared<Action> inner_;
     int times_;
+    bool instantInner_;
     int count_ = 0;
 };
 

@@ -43,14 +43,21 @@ RigPose poseAt(const std::vector<RigKey>& keys, float frame) {
     return span > 0 ? lerp(a.pose, b.pose, (frame - a.frame) / span) : b.pose;
 }
 
-// The display of the last key at or before the frame that names one.
+// The display of the last key at or before the frame that names one (keys are sorted
+// by frame).
 int displayAt(const std::vector<RigKey>& keys, float frame, int none) {
-    int d = none;
-    for (const RigKey& k : keys) {
-        if (k.frame > frame + 1e-4f) break;
-        if (k.hasDisplay) d = k.display;
+    const float upTo = frame + 1e-4f;
+    auto after = std::upper_bound(keys.begin(), keys.end(), upTo,
+                                  [](float f, const RigKey& k) { return f < k.frame; });
+    while (after != keys.begin()) {
+        --after;
+        if (after->hasDisplay) return after->display;
     }
-    return d;
+    return none;
+}
+
+bool namesDisplays(const std::vector<RigKey>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [](const RigKey& k) { return k.hasDisplay; });
 }
 
 std::uint8_t toByte(float v) {
@@ -69,12 +76,13 @@ Rig::Rig(std::shared_ptr<const RigArmatureData> data) : data_(std::move(data)) {
     setAnchor(data_->anchor);
     for (const RigBoneData& b : data_->bones) {
         RigBone* parent = b.parent >= 0 ? bones_[static_cast<std::size_t>(b.parent)].get() : nullptr;
-        bones_.push_back(std::make_unique<RigBone>(b, parent));
+        bones_.push_back(std::make_unique<RigBone>(b, parent, this));
     }
     for (const auto& b : bones_) drawOrder_.push_back(b.get());
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
                      [](const RigBone* a, const RigBone* b) { return a->z() < b->z(); });
     trackOfBone_.assign(bones_.size(), -1);
+    keyedBone_.assign(bones_.size(), 0);
     applyPose();
 }
 
@@ -124,6 +132,8 @@ void Rig::playIndex(int index, RigLoop loop) {
 }
 
 void Rig::start(int index, const std::string& name, RigLoop loop) {
+    // A bone the new movement keys with an empty track keeps the pose it has now.
+    flushPose();
     movementIndex_ = index;
     movementName_ = name;
     const RigMovementData* mv = current();
@@ -135,11 +145,13 @@ void Rig::start(int index, const std::string& name, RigLoop loop) {
     ++generation_;
     playTick_ = Scheduler::get().tickIndex();
     std::fill(trackOfBone_.begin(), trackOfBone_.end(), -1);
+    std::fill(keyedBone_.begin(), keyedBone_.end(), 0);
     if (mv) {
         for (std::size_t t = 0; t < mv->tracks.size(); ++t) {
             const RigTrack& track = mv->tracks[t];
             std::size_t b = static_cast<std::size_t>(track.bone);
             trackOfBone_[b] = static_cast<int>(t);
+            keyedBone_[b] = namesDisplays(track.keys) ? 1 : 0;
             // Display keys of the new movement apply from its start; other bones keep the
             // display they show (a display chosen by the game stays).
             bones_[b]->keyedDisplay_ = RigBone::kNoKey;
@@ -161,7 +173,29 @@ void Rig::advance(float dt) {
     std::vector<Pending> events;
     step(static_cast<double>(dt) * speed_, events);
     applyPose();
-    deliver(events);
+    if (!events.empty()) deliver(events);
+}
+
+void Rig::flushPose() const {
+    if (!poseStale_) return;
+    poseStale_ = false;
+    const RigMovementData* mv = current();
+    float frame = currentFrame();
+    Affine2 origin{1, 0, 0, 1, data_ ? data_->anchor.x * data_->size.w : 0.0f,
+                   data_ ? data_->anchor.y * data_->size.h : 0.0f};
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        RigBone& bone = *bones_[i];
+        int track = trackOfBone_[i];
+        const std::vector<RigKey>* keys =
+            mv && track >= 0 ? &mv->tracks[static_cast<std::size_t>(track)].keys : nullptr;
+        if (keys && !keys->empty()) {
+            bone.pose_ = poseAt(*keys, frame);
+        } else if (!keys) {
+            bone.pose_ = bone.data_->pose;
+        }
+        Affine2 local = poseTransform(bone.pose_);
+        bone.transform_ = (bone.parent_ ? bone.parent_->transform_ : origin) * local;
+    }
 }
 
 void Rig::fireFrameEvents(double upTo, std::vector<Pending>& events) {
@@ -205,28 +239,23 @@ void Rig::step(double seconds, std::vector<Pending>& events) {
 }
 
 void Rig::applyPose() {
+    // Displays switch as the keys pass (a display the game chose holds until a key names
+    // another), so they follow every step. Poses and transforms depend only on where
+    // playback stands: they are worked out when drawn or asked for (flushPose), not on
+    // every step of a rig nobody looks at.
+    poseStale_ = true;
     const RigMovementData* mv = current();
+    if (!mv) return;
     float frame = currentFrame();
-    Affine2 origin{1, 0, 0, 1, data_ ? data_->anchor.x * data_->size.w : 0.0f,
-                   data_ ? data_->anchor.y * data_->size.h : 0.0f};
     for (std::size_t i = 0; i < bones_.size(); ++i) {
+        if (!keyedBone_[i]) continue;
+        const auto& keys = mv->tracks[static_cast<std::size_t>(trackOfBone_[i])].keys;
+        int d = displayAt(keys, frame, RigBone::kNoKey);
         RigBone& bone = *bones_[i];
-        int track = trackOfBone_[i];
-        if (mv && track >= 0) {
-            const auto& keys = mv->tracks[static_cast<std::size_t>(track)].keys;
-            if (!keys.empty()) {
-                bone.pose_ = poseAt(keys, frame);
-                int d = displayAt(keys, frame, RigBone::kNoKey);
-                if (d != RigBone::kNoKey && d != bone.keyedDisplay_) {
-                    bone.keyedDisplay_ = d;
-                    bone.display_ = d;
-                }
-            }
-        } else {
-            bone.pose_ = bone.data_->pose;
+        if (d != RigBone::kNoKey && d != bone.keyedDisplay_) {
+            bone.keyedDisplay_ = d;
+            bone.display_ = d;
         }
-        Affine2 local = poseTransform(bone.pose_);
-        bone.transform_ = (bone.parent_ ? bone.parent_->transform_ : origin) * local;
     }
 }
 
@@ -280,6 +309,7 @@ void Rig::cleanup() {
 
 void Rig::draw(DrawList& out, const Affine2& world, std::uint8_t opacity, Rgb8 colour) const {
     if (opacity == 0) return;
+    flushPose();
     for (const RigBone* bone : drawOrder_) {
         const std::string& name = bone->displayName();
         if (name.empty()) continue;

@@ -109,6 +109,10 @@ public:
     void cleanup() override;
     void draw(DrawList& out, const Affine2& world, std::uint8_t opacity, Rgb8 colour) const override;
 
+    /// Brings the bones' poses and transforms up to where playback stands (they are
+    /// worked out on demand; RigBone's accessors and drawing call this).
+    void flushPose() const;
+
 private:
     struct Pending {
         bool frameEvent = false;
@@ -130,6 +134,8 @@ private:
     std::vector<std::unique_ptr<RigBone>> bones_;
     std::vector<const RigBone*> drawOrder_;
     std::vector<int> trackOfBone_;  // index into the current movement's tracks, or -1
+    std::vector<char> keyedBone_;   // the bone's track has keys that name a display
+    mutable bool poseStale_ = false;  // poses and transforms lag behind playback
 
     std::string movementName_;
     int movementIndex_ = -1;

@@ -1,11 +1,22 @@
 #include "engine/rig/rig_bone.h"
 
 #include "engine/core/log.h"
+#include "engine/rig/rig.h"
 
 namespace ge {
 
-RigBone::RigBone(const RigBoneData& data, RigBone* parent)
-    : data_(&data), parent_(parent), pose_(data.pose), display_(data.display) {}
+RigBone::RigBone(const RigBoneData& data, RigBone* parent, const Rig* owner)
+    : data_(&data), parent_(parent), owner_(owner), pose_(data.pose), display_(data.display) {}
+
+const RigPose& RigBone::pose() const {
+    if (owner_) owner_->flushPose();
+    return pose_;
+}
+
+const Affine2& RigBone::transform() const {
+    if (owner_) owner_->flushPose();
+    return transform_;
+}
 
 void RigBone::setDisplayIndex(int index) {
     if (index < -1 || index >= displayCount()) {

@@ -10,10 +10,12 @@
 
 namespace ge {
 
+class Rig;
+
 class RigBone {
 public:
-    /// Made by its rig; `data` lives in the armature data the rig holds.
-    RigBone(const RigBoneData& data, RigBone* parent);
+    /// Made by its rig (`owner`); `data` lives in the armature data the rig holds.
+    RigBone(const RigBoneData& data, RigBone* parent, const Rig* owner = nullptr);
 
     /// The bone's name in the file.
     const std::string& name() const { return data_->name; }
@@ -33,9 +35,9 @@ public:
     const std::string& displayName() const;
 
     /// The pose of the last step, in the parent bone's space.
-    const RigPose& pose() const { return pose_; }
+    const RigPose& pose() const;
     /// Bone space -> the rig's node space.
-    const Affine2& transform() const { return transform_; }
+    const Affine2& transform() const;
 
 private:
     friend class Rig;
@@ -43,6 +45,7 @@ private:
 
     const RigBoneData* data_;  // inside the armature data the rig holds
     RigBone* parent_;
+    const Rig* owner_;  // brings the pose up to date before it is read
     RigPose pose_;
     int display_ = -1;
     int keyedDisplay_ = kNoKey;  // the display last applied from a key

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <system_error>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -467,6 +468,11 @@ struct KeyStore::Impl {
     std::string loadedFrom;  // a file that could be read but not written, copied in here
     Stmt get, put, del;
     std::mutex mu;
+    // What reads found, by key (nullopt: absent). The game asks for the same few keys on
+    // every frame; only this store writes the file while it is open, so an entry holds
+    // until this store sets or removes its key. A set drops the entry rather than taking
+    // the value as given, so a later read returns exactly what SQLite gives back.
+    mutable std::unordered_map<std::string, std::optional<Value>> known;
 
     // Takes an opened database whose table exists; false if the statements do not compile.
     bool prepare() {
@@ -491,14 +497,18 @@ struct KeyStore::Impl {
     // Caller holds mu.
     std::optional<Value> lookup(const std::string& key) const {
         if (!get) return std::nullopt;
+        if (auto it = known.find(key); it != known.end()) return it->second;
         sqlite3_stmt* s = get.get();
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         std::optional<Value> out;
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) {
             out = readValue(s);
-        } else if (rc != SQLITE_DONE) {
-            warn("cannot read", key);
+            known.emplace(key, out);
+        } else if (rc == SQLITE_DONE) {
+            known.emplace(key, std::nullopt);
+        } else {
+            warn("cannot read", key);  // not kept: the next read tries again
         }
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -578,6 +588,7 @@ struct KeyStore::Impl {
                                                   SQLITE_STATIC);
                             }},
                    v);
+        known.erase(key);
         if (sqlite3_step(s) != SQLITE_DONE) warn("cannot write", key);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -763,6 +774,7 @@ bool KeyStore::has(const std::string& key) const {
 void KeyStore::remove(const std::string& key) {
     std::lock_guard lock(impl_->mu);
     if (!impl_->del) return;
+    impl_->known.erase(key);
     sqlite3_stmt* s = impl_->del.get();
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (sqlite3_step(s) != SQLITE_DONE) impl_->warn("cannot remove", key);

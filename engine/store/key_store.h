@@ -27,7 +27,10 @@
 // Implementation notes (key_store.cpp): WAL journal with synchronous=FULL, so a set is one
 // fsync'd commit; a set that would not change the stored value writes nothing. A file
 // written by a newer format version is left untouched and the store runs in memory. The
-// store is safe to use from several threads (one lock per store).
+// store is safe to use from several threads (one lock per store). What a read finds is
+// kept in memory until this store sets or removes that key (the game reads the same keys
+// on every frame), so a change made to the file by another connection while the store is
+// open is not seen.
 
 #include <memory>
 #include <optional>

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -98,6 +99,31 @@ struct OwnCells {
     OwnCells(const OwnCells&) = delete;
     OwnCells& operator=(const OwnCells&) = delete;
     const std::set<Cell>* outer;
+};
+// One shot's deliberation (the booster check and the plain fan, in one tick) ranks the
+// fan several times on the same board. The guide's path does not depend on the bubble's
+// type (only the colour of its dots does), so each direction is traced once for all of
+// them.
+struct DeliberationContext {
+    const GameUI* ui = nullptr;
+    std::map<std::pair<float, float>, GuidePath> guides;  // by direction
+};
+DeliberationContext* g_deliberation = nullptr;  // main thread only, set in beforeTick
+
+/// The guide for `in`: the deliberation's, or traced into `own` outside one.
+const GuidePath& tracedGuide(const GameUI& ui, const GuideInput& in, GuidePath& own) {
+    if (!g_deliberation || g_deliberation->ui != &ui) return own = traceGuide(in);
+    auto [it, fresh] = g_deliberation->guides.try_emplace({in.direction.x, in.direction.y});
+    if (fresh) it->second = traceGuide(in);
+    return it->second;
+}
+/// Sets the deliberation for one scope.
+struct Deliberating {
+    explicit Deliberating(DeliberationContext* context) : outer(std::exchange(g_deliberation, context)) {}
+    ~Deliberating() { g_deliberation = outer; }
+    Deliberating(const Deliberating&) = delete;
+    Deliberating& operator=(const Deliberating&) = delete;
+    DeliberationContext* outer;
 };
 
 }  // namespace
@@ -240,7 +266,8 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
     } else {
         in.toCandidateFrame = [layerPos](ge::Pt2 p) { return p - layerPos; };
     }
-    const GuidePath path = traceGuide(in);
+    GuidePath traced;
+    const GuidePath& path = tracedGuide(ui, in, traced);
     if (path.hit < 0) return miss;
     const Bubble& touched = *candidates[static_cast<std::size_t>(path.hit)];
     const Cell touchedCell = GameUI::cellOf(touched);
@@ -450,10 +477,16 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
 int Bot::boosterWorthUsing(GameUI& ui) {
     if (ui.m_shoot_vt.empty() || Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type))
         return -1;
+    return boosterWorthUsing(ui, rank(ui));
+}
+
+int Bot::boosterWorthUsing(GameUI& ui, const std::vector<Choice>& plainRanking) {
+    if (ui.m_shoot_vt.empty() || Algorithm::Check_is_shoot_item(ui.m_shoot_vt.front()->m_type))
+        return -1;
     auto cleared = [](const std::vector<Choice>& ranked) {
         return ranked.empty() ? 0 : ranked.front().outcome.popped + ranked.front().outcome.dropped;
     };
-    const int plain = cleared(rank(ui));
+    const int plain = cleared(plainRanking);
     DataManager* data = DataManager::getInstance();
     int best = -1;
     int bestCleared = plain + kBoosterGain - 1;
@@ -543,10 +576,17 @@ void Bot::beforeTick(GameUI& ui) {
         return;
     }
 
+    // One shot's deliberation traces each direction once for the booster check, the swap
+    // and the plain fan; the plain fan is ranked once (nothing changes the board between).
+    DeliberationContext deliberation;
+    deliberation.ui = &ui;
+    const Deliberating scope(&deliberation);
+    std::optional<std::vector<Choice>> plain;
     // A booster worth more than the plain shot is loaded first (once per shot).
     if (m_booster_shot != m_fired) {
         m_booster_shot = m_fired;
-        const int booster = boosterWorthUsing(ui);
+        plain = rank(ui);
+        const int booster = boosterWorthUsing(ui, *plain);
         GameBottomUI* bar = ui.bottomBar();
         if (booster >= 0 && bar && bar->button(booster)) {
             tap(ui, ui.toLocal(bar->getPropPosition(booster)));
@@ -561,6 +601,7 @@ void Bot::beforeTick(GameUI& ui) {
         const bool swapped = ui.m_can_change && ui.m_shoot_vt.front()->m_type == m_swap_front;
         if (!swapped && --m_swap_ticks > 0) return;
         m_swap_ticks = 0;
+        plain.reset();  // the front may have changed
     } else if (m_swap_shot != m_fired) {
         m_swap_shot = m_fired;
         weighSwap = true;
@@ -572,7 +613,7 @@ void Bot::beforeTick(GameUI& ui) {
         m_lost_aims.push_back(m_last_aim);
         m_last_touched = true;
     }
-    std::vector<Choice> ranked = rank(ui);
+    std::vector<Choice> ranked = plain ? std::move(*plain) : rank(ui);
     if (weighSwap && swapWorthIt(ui, ranked)) {
         m_swap_front = ui.m_shoot_vt[1]->m_type;
         m_swap_ticks = kSwapTicks;

@@ -168,6 +168,8 @@ class Bot : public LevelObserver {
     int stars() const { return m_stars; }
 
   private:
+    /// boosterWorthUsing against the plain fan's ranking already made for this shot.
+    static int boosterWorthUsing(GameUI& ui, const std::vector<Choice>& plainRanking);
     /// A finger's tap at `at` (the level's space).
     static void tap(GameUI& ui, ge::Pt2 at);
 

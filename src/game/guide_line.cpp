@@ -1,6 +1,8 @@
 #include "game/guide_line.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "board/algorithm.h"
 #include "board/bubble.h"
@@ -41,8 +43,65 @@ void GuideLine::change_type(int k) {
 
 // ---- the path -----------------------------------------------------------------------
 
+namespace {
+
+/// The candidates by height, so that a step of the path looks only at those whose
+/// height is within the contact distance of its own (the others are farther than it
+/// whatever their x). A hit is still the candidate of the lowest index in reach.
+class CandidatesByHeight {
+  public:
+    CandidatesByHeight(const std::vector<ge::Pt2>& candidates, float hitDistance)
+        : candidates_(candidates), hitDistance_(hitDistance) {
+        // A distance worked out in float is never below the height difference by more
+        // than a few units in the last place: the band is a little wider than the reach.
+        band_ = hitDistance * 1.0001f + 1e-4f;
+        usable_ = std::isfinite(band_);
+        if (!usable_) return;
+        order_.reserve(candidates.size());
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            // A candidate at a height that is not a number is never in reach.
+            if (std::isfinite(candidates[i].y)) order_.push_back(static_cast<int>(i));
+        }
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](int a, int b) { return candidates[static_cast<std::size_t>(a)].y <
+                                                    candidates[static_cast<std::size_t>(b)].y; });
+        heights_.reserve(order_.size());
+        for (int i : order_) heights_.push_back(candidates[static_cast<std::size_t>(i)].y);
+    }
+
+    /// The lowest index of a candidate within the contact distance of `q`, or -1.
+    int hitAt(ge::Pt2 q) const {
+        if (!usable_ || !std::isfinite(q.x) || !std::isfinite(q.y)) return firstInReach(q);
+        auto from = std::lower_bound(heights_.begin(), heights_.end(), q.y - band_);
+        int best = -1;
+        for (auto it = from; it != heights_.end() && *it <= q.y + band_; ++it) {
+            const int i = order_[static_cast<std::size_t>(it - heights_.begin())];
+            if ((best < 0 || i < best) && q.distance(candidates_[static_cast<std::size_t>(i)]) <= hitDistance_)
+                best = i;
+        }
+        return best;
+    }
+
+  private:
+    int firstInReach(ge::Pt2 q) const {
+        for (std::size_t i = 0; i < candidates_.size(); ++i)
+            if (q.distance(candidates_[i]) <= hitDistance_) return static_cast<int>(i);
+        return -1;
+    }
+
+    const std::vector<ge::Pt2>& candidates_;
+    float hitDistance_;
+    float band_ = 0;
+    bool usable_ = false;
+    std::vector<int> order_;      // candidate indexes by height
+    std::vector<float> heights_;  // their heights, ascending
+};
+
+}  // namespace
+
 GuidePath traceGuide(const GuideInput& in) {
     GuidePath out;
+    const CandidatesByHeight byHeight(in.candidates, in.hitDistance);
     const float w = in.width;
     const float h = in.height;
     const float wall = w / 22;
@@ -70,11 +129,9 @@ GuidePath traceGuide(const GuideInput& in) {
     for (;;) {
         // The end bubble: the first candidate within the contact distance.
         const ge::Pt2 q = in.toCandidateFrame ? in.toCandidateFrame(p) : p;
-        for (std::size_t i = 0; i < in.candidates.size(); ++i) {
-            if (q.distance(in.candidates[i]) <= in.hitDistance) {
-                out.hit = static_cast<int>(i);
-                return out;
-            }
+        if (const int hit = byHeight.hitAt(q); hit >= 0) {
+            out.hit = hit;
+            return out;
         }
         if (p.y < bottom) break;
         // A path that meets nothing ends at the top of the screen (or, whatever the

@@ -251,20 +251,29 @@ TEST_F(KeyStoreTest, CreatesMissingFolders) {
     EXPECT_EQ(warnings(), 0);
 }
 
+/// Key `i` of thread `t`: "t<t>/<i>".
+std::string keyOf(int t, int i) {
+    std::string key = "t";
+    key += std::to_string(t);
+    key += '/';
+    key += std::to_string(i);
+    return key;
+}
+
 TEST_F(KeyStoreTest, ConcurrentSetsFromSeveralThreads) {
     auto s = KeyStore::inMemory();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&s, t] {
             for (int i = 0; i < 300; ++i) {
-                std::string key = "t" + std::to_string(t) + "/" + std::to_string(i);
+                const std::string key = keyOf(t, i);
                 s->setInt(key, i * 10 + t);
                 if (s->getInt(key) != i * 10 + t) ADD_FAILURE() << key;
             }
         });
     for (auto& th : threads) th.join();
     for (int t = 0; t < 4; ++t)
-        for (int i = 0; i < 300; ++i) EXPECT_EQ(s->getInt("t" + std::to_string(t) + "/" + std::to_string(i)), i * 10 + t);
+        for (int i = 0; i < 300; ++i) EXPECT_EQ(s->getInt(keyOf(t, i)), i * 10 + t);
 }
 
 // ---- cross-type reads --------------------------------------------------------------------

@@ -219,6 +219,61 @@ TEST_F(RigTest, DrawsEachBoneAtItsTransformWithTheRigsTint) {
     EXPECT_EQ(tip.src, ge::Rect(16, 0, 8, 8));
 }
 
+// Poses are worked out when they are read or drawn: whatever the rig stepped through
+// unseen, they are those of where playback stands, and a movement that keys a bone with
+// no keys at all keeps the pose the bone had when it started.
+TEST_F(RigTest, PosesReadOrDrawnAreThoseOfWherePlaybackStands) {
+    dir.write("still.ExportJson", R"({
+      "format": "ge-rig/1",
+      "armatures": [{
+        "name": "Still", "size": [100, 200], "anchor": [0.5, 0],
+        "bones": [{"name": "body", "displays": ["body.png"], "pos": [0, 50]},
+                  {"name": "arm", "parent": "body", "displays": ["body.png"], "pos": [10, 0]}],
+        "movements": [
+          {"name": "shoot", "duration": 30,
+           "bones": {"body": [{"frame": 0, "pos": [0, 0]}, {"frame": 30, "pos": [30, 60], "rotation": 90}]}},
+          {"name": "hold", "duration": 10, "bones": {"body": []}},
+          {"name": "rest", "duration": 10}
+        ]
+      }]
+    })");
+    ASSERT_TRUE(RigLibrary::get().load("still.ExportJson"));
+    Rig* r = Rig::create("Still");
+    h.stage()->addChild(r);
+    ge::RigBone* body = r->bone("body");
+    ge::RigBone* arm = r->bone("arm");
+    auto near = [](ge::Pt2 a, ge::Pt2 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; };
+
+    r->play("shoot");
+    h.tick(15);  // half way
+    EXPECT_TRUE(near(body->pose().pos, {15, 30})) << body->pose().pos.x << ", " << body->pose().pos.y;
+    EXPECT_NEAR(body->pose().rotation, 45, 1e-3);
+    // The child follows its parent: the body's turn and place, then its own offset.
+    const ge::Pt2 armAt = arm->transform().apply({0, 0});
+    const ge::Pt2 bodyAt = body->transform().apply({10, 0});
+    EXPECT_TRUE(near(armAt, bodyAt));
+
+    h.tick(10);  // unseen steps; drawing sees the pose they reached (frame 25)
+    ge::DrawList list;
+    ge::collectDrawing(h.stage(), list);
+    ASSERT_EQ(list.size(), 2u);
+    const ge::Pt2 drawn = list.commands()[0].transform.apply({0, 0});
+    const ge::Pt2 body25 = body->pose().pos;
+    EXPECT_TRUE(near(body25, {25, 50})) << body25.x << ", " << body25.y;
+    EXPECT_TRUE(near(drawn, body25)) << drawn.x << ", " << drawn.y;  // the rig stands at the origin
+
+    h.tick(3);     // frame 28, never read
+    r->play("hold");  // keys the body with nothing: it stays where "shoot" had it
+    h.tick(5);
+    EXPECT_TRUE(near(body->pose().pos, {28, 56})) << body->pose().pos.x << ", " << body->pose().pos.y;
+    EXPECT_NEAR(body->pose().rotation, 84, 1e-3);
+
+    r->play("rest");  // no track for the body: its setup pose
+    h.tick(2);
+    EXPECT_TRUE(near(body->pose().pos, {0, 50}));
+    EXPECT_EQ(body->pose().rotation, 0);
+}
+
 TEST_F(RigTest, HandlersMayRemoveTheRigOrChainMovements) {
     Rig* r = hero();
     // The frame event at the last frame comes before the end; removing the rig there

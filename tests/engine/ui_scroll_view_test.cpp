@@ -83,7 +83,8 @@ protected:
         view->addChild(item);
         item->setTouchCallback([this](Widget*, TouchPhase p) {
             static const char* const names[] = {"began", "moved", "ended", "cancelled"};
-            heard += (heard.empty() ? "" : " ") + std::string(names[static_cast<int>(p)]);
+            if (!heard.empty()) heard += ' ';
+            heard += names[static_cast<int>(p)];
         });
     }
     void move(Pt2 p) {

@@ -34,7 +34,8 @@ struct Recorder {
     void attach(Widget* w) {
         w->setTouchCallback([this](Widget* s, TouchPhase p) {
             sender = s;
-            phases += (phases.empty() ? "" : " ") + phaseName(p);
+            if (!phases.empty()) phases += ' ';
+            phases += phaseName(p);
         });
     }
 };
