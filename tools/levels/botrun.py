@@ -74,6 +74,7 @@ def run_one(program, level, seed, level_dir=None, frames=None, timeout=600):
 
 def run_all(program, levels, seeds, jobs, level_dir=None, progress=None):
     """Every level with every seed; the runs in level, then seed order."""
+    program = os.path.abspath(program)  # each run starts in a folder of its own
     pairs = [(level, seed) for level in levels for seed in seeds]
     with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
         futures = [pool.submit(run_one, program, level, seed, level_dir) for level, seed in pairs]
