@@ -13,7 +13,7 @@
 #include "engine/sound/recording_sound.h"
 #include "engine/store/key_store.h"
 #include "engine/testkit/harness.h"
-#include "game/bot.h"
+#include "game/bot/bot.h"
 #include "game/game_ui.h"
 #include "progress/data_manager.h"
 

@@ -17,7 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/store/key_store.h"
 #include "engine/testkit/harness.h"
-#include "game/bot.h"
+#include "game/bot/bot.h"
 #include "game/game_ui.h"
 #include "progress/data_manager.h"
 #include "ui/game_win_ui.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/testkit/harness.h"
-#include "game/game_box2d.h"
+#include "game/pots/game_box2d.h"
 
 namespace {
 

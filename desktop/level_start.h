@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
-#include "game/bot.h"
-#include "game/trace_recorder.h"
+#include "game/bot/bot.h"
+#include "game/trace/trace_recorder.h"
 
 struct Options;
 

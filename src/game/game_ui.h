@@ -11,19 +11,27 @@
 // counted handle, and stays alive until the destructor lets go of it, even after it left
 // the scene graph. Nothing here holds a raw pointer to a bubble across a tick.
 //
-// Sources, by subsystem:
-//   game_ui_init.cpp        construction, GameUIInit, init_ui, init_top, scene()
-//   game_ui_board.cpp       init_Bubble: the board, the ceiling and the shooter queue
-//   game_ui_opening.cpp     opening scroll and start order up to StartGame
-//   game_ui_update.cpp      the per-frame update, pool warm-up, online countdown
-//   game_ui_after_shot.cpp  Check_After_shoot and End_shoot_check
-//   game_ui_scroll.cpp      the board-view scroll
-//   game_ui_result.cpp      target check, win end, lose check, revive, result screens
-//   game_ui_teardown.cpp    destructor and leaving the stage
-//   game_ui_hooks.cpp       steps owned by other subsystems; the modes and bats call
-//                           into src/game/modes/
-//   game_ui_aim.cpp         aiming and shot flight
-//   game_ui_shooter.cpp     the shooter queue
+// Sources, by subsystem (the level's flow here, its parts in the folders):
+//   game_ui_init.cpp          construction, GameUIInit, init_ui, init_top, scene()
+//   game_ui_board.cpp         init_Bubble: the board, the ceiling and the shooter queue
+//   game_ui_opening.cpp       opening scroll and start order up to StartGame
+//   game_ui_guide.cpp         the tutorial shown when play starts
+//   game_ui_update.cpp        the per-frame update, pool warm-up, online countdown
+//   game_ui_after_shot.cpp    Check_After_shoot and End_shoot_check
+//   game_ui_scroll.cpp        the board-view scroll
+//   game_ui_result.cpp        target check, win end, lose check, revive
+//   game_ui_windows.cpp       the revive offer and the result screens over the level
+//   game_ui_end.cpp           the bonus run after a win
+//   game_ui_end_cutscenes.cpp the cut-scenes around a level, the witch's closing moves
+//   game_ui_teardown.cpp      destructor and leaving the stage
+//   game_ui_hooks.cpp         steps the modes, the bats and two windows own
+//   shooter/                  aiming, the guide line, the launch and flight, the queue
+//   pots/                     the falling bubbles, the physics world, the five pots
+//   score/                    the score, labels, combo, effect pools, the top bar
+//   modes/                    the wheel and gears, the bosses, the animals, the bats
+//   boosters/                 the booster bar, added bubbles, items and unlock shows
+//   trace/                    the observers' hooks and the trace recorder
+//   bot/                      the bot that plays a level through the touch path
 
 #include <cstdint>
 #include <map>
@@ -44,8 +52,8 @@
 #include "engine/graph/stage.h"
 #include "engine/input/input.h"
 #include "engine/rig/rig.h"
-#include "game/game_box2d.h"
-#include "game/pots_host.h"
+#include "game/pots/game_box2d.h"
+#include "game/pots/pots_host.h"
 
 class BatBubbles;
 class BatControl;

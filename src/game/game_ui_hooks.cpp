@@ -1,8 +1,5 @@
-// GameUI: steps of the turn loop owned by other subsystems of the level, not built yet.
-//
-// Each is called from its place in the loop already and does nothing so far; the comment
-// names what fills it. A step that hands over to the next step of a chain (cut-scenes,
-// unlock shows, the gathering show) hands over at once until it is filled.
+// GameUI: the steps of the turn loop that the modes, the bats and two windows own. Each
+// hands the call to the class that holds that part's state (src/game/modes/, src/ui/).
 
 #include "game/game_ui.h"
 #include "game/modes/bat_bubbles.h"

@@ -3,13 +3,13 @@
 
 #include "board/bubble.h"
 #include "game/game_ui.h"
-#include "game/guide_line.h"
 #include "game/modes/bat_bubbles.h"
 #include "game/modes/bat_control.h"
 #include "game/modes/boss_mode.h"
 #include "game/modes/gear_rule.h"
 #include "game/modes/rescue_mode.h"
 #include "game/modes/wheel_mode.h"
+#include "game/shooter/guide_line.h"
 #include "platform/platform_manager.h"
 
 GameUI::~GameUI() {

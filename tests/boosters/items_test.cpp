@@ -7,7 +7,7 @@
 #include "booster_fixture.h"
 #include "game/boosters/butterfly_elf.h"
 #include "game/boosters/fire_rain.h"
-#include "game/guide_line.h"
+#include "game/shooter/guide_line.h"
 
 namespace {
 

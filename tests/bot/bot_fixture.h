@@ -19,9 +19,9 @@
 #include "engine/sound/recording_sound.h"
 #include "engine/store/key_store.h"
 #include "engine/testkit/harness.h"
-#include "game/bot.h"
+#include "game/bot/bot.h"
 #include "game/game_ui.h"
-#include "game/trace_recorder.h"
+#include "game/trace/trace_recorder.h"
 #include "progress/data_manager.h"
 
 class BotFixture : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include "app/load_ui.h"
 #include "engine/graph/stage.h"
 #include "engine/sdl/offscreen.h"
-#include "game/game_box2d.h"
+#include "game/pots/game_box2d.h"
 #include "layout/game_process.h"
 #include "progress/data_manager.h"
 #include "ui/game_win_ui.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/guide_line.h"
 #include "aim_level_fixture.h"
+#include "game/shooter/guide_line.h"
 
 using ge::Pt2;
 

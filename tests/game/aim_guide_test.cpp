@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/testkit/harness.h"
-#include "game/guide_line.h"
+#include "game/shooter/guide_line.h"
 
 using ge::Pt2;
 

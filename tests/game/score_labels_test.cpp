@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "score_level_fixture.h"
 #include "engine/graph/labels.h"
 #include "engine/rig/rig.h"
-#include "game/game_top_ui.h"
+#include "game/score/game_top_ui.h"
+#include "score_level_fixture.h"
 
 namespace {
 

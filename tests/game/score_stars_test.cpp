@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "score_level_fixture.h"
 #include "engine/rig/rig.h"
-#include "game/game_top_ui.h"
+#include "game/score/game_top_ui.h"
+#include "score_level_fixture.h"
 
 namespace {
 

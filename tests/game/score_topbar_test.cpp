@@ -8,9 +8,9 @@
 
 #include "engine/graph/picture.h"
 
-#include "score_level_fixture.h"
 #include "engine/rig/rig.h"
-#include "game/game_top_ui.h"
+#include "game/score/game_top_ui.h"
+#include "score_level_fixture.h"
 
 namespace {
 

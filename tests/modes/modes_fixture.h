@@ -22,7 +22,7 @@
 #include "game/modes/gear_rule.h"
 #include "game/modes/rescue_mode.h"
 #include "game/modes/wheel_mode.h"
-#include "game/trace_recorder.h"
+#include "game/trace/trace_recorder.h"
 #include "progress/data_manager.h"
 
 class ModeLevelTest : public LevelTestBase {

@@ -15,7 +15,7 @@
 #include "engine/sound/recording_sound.h"
 #include "engine/store/key_store.h"
 #include "engine/testkit/harness.h"
-#include "game/game_box2d.h"
+#include "game/pots/game_box2d.h"
 #include "progress/data_manager.h"
 #include "progress/ud_manager.h"
 

@@ -9,7 +9,7 @@
 #include "engine/rig/rig.h"
 #include "engine/rig/rig_library.h"
 #include "game/game_ui.h"
-#include "game/guide_line.h"
+#include "game/shooter/guide_line.h"
 
 namespace {
 constexpr int kGatherSound = 37;

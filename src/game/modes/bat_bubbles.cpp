@@ -14,7 +14,7 @@
 #include "game/game_ui.h"
 #include "game/modes/bat.h"
 #include "game/modes/wheel_mode.h"
-#include "game/trace_recorder.h"
+#include "game/trace/trace_recorder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "audio/audio_manager.h"
 #include "engine/motion/action.h"
 #include "game/game_ui.h"
-#include "game/trace_recorder.h"
+#include "game/trace/trace_recorder.h"
 
 namespace {
 

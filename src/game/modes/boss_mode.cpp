@@ -11,7 +11,7 @@
 #include "engine/motion/action.h"
 #include "engine/rig/rig_library.h"
 #include "game/game_ui.h"
-#include "game/trace_recorder.h"
+#include "game/trace/trace_recorder.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/motion/action.h"
 #include "engine/rig/rig.h"
 #include "engine/rig/rig_library.h"
-#include "game/game_top_ui.h"
 #include "game/game_ui.h"
-#include "game/trace_recorder.h"
+#include "game/score/game_top_ui.h"
+#include "game/trace/trace_recorder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "board/bubble.h"
 #include "engine/motion/action.h"
 #include "engine/rig/rig_library.h"
-#include "game/game_top_ui.h"
 #include "game/game_ui.h"
+#include "game/score/game_top_ui.h"
 
 namespace {
 

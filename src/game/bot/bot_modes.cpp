@@ -20,7 +20,7 @@
 #include "board/algorithm.h"
 #include "board/bubble.h"
 #include "board/bubble_codes.h"
-#include "game/bot.h"
+#include "game/bot/bot.h"
 #include "game/game_ui.h"
 #include "game/modes/boss_mode.h"
 #include "game/modes/rescue_mode.h"

@@ -1,4 +1,4 @@
-#include "game/game_box2d.h"
+#include "game/pots/game_box2d.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "engine/motion/action.h"
 #include "engine/rig/rig.h"
 #include "engine/rig/rig_library.h"
-#include "game/game_top_ui.h"
 #include "game/game_ui.h"
+#include "game/score/game_top_ui.h"
 
 namespace {
 constexpr int kCollectSound = 65;

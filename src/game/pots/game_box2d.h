@@ -41,8 +41,8 @@
 #include "engine/core/geometry.h"
 #include "engine/core/shared.h"
 #include "engine/graph/element.h"
-#include "game/game_contact_listener.h"
-#include "game/pots_host.h"
+#include "game/pots/game_contact_listener.h"
+#include "game/pots/pots_host.h"
 
 class GameBox2d : public ge::Element {
   public:

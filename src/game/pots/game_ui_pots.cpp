@@ -25,8 +25,8 @@
 #include "board/bubble_codes.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_root.h"
-#include "game/game_box2d.h"
 #include "game/game_ui.h"
+#include "game/pots/game_box2d.h"
 
 namespace {
 

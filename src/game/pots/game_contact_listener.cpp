@@ -1,4 +1,4 @@
-#include "game/game_contact_listener.h"
+#include "game/pots/game_contact_listener.h"
 
 #include <utility>
 

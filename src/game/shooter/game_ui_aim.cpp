@@ -15,7 +15,7 @@
 #include "board/bubble.h"
 #include "engine/motion/action.h"
 #include "game/game_ui.h"
-#include "game/guide_line.h"
+#include "game/shooter/guide_line.h"
 #include "progress/data_manager.h"
 
 namespace {

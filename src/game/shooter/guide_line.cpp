@@ -1,4 +1,4 @@
-#include "game/guide_line.h"
+#include "game/shooter/guide_line.h"
 
 #include <algorithm>
 #include <array>

@@ -14,9 +14,9 @@
 #include "engine/motion/action.h"
 #include "engine/rig/rig.h"
 #include "engine/rig/rig_library.h"
-#include "game/game_top_ui.h"
 #include "game/game_ui.h"
 #include "game/modes/boss_mode.h"
+#include "game/score/game_top_ui.h"
 
 namespace {
 /// Above this many points a label is drawn larger.

@@ -1,4 +1,4 @@
-#include "game/bot.h"
+#include "game/bot/bot.h"
 
 #include "ui/game_revive_ui.h"
 
@@ -19,7 +19,7 @@
 #include "game/boosters/boosters.h"
 #include "game/boosters/game_bottom_ui.h"
 #include "game/game_ui.h"
-#include "game/guide_line.h"
+#include "game/shooter/guide_line.h"
 #include "progress/data_manager.h"
 #include "ui/lead_layer.h"
 

@@ -1,6 +1,6 @@
 // GameTopUI: the top bar of a level (level number, mode icon, target, score, star bar).
 
-#include "game/game_top_ui.h"
+#include "game/score/game_top_ui.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
-#include "game/trace_recorder.h"
+#include "game/trace/trace_recorder.h"
 
 class Bubble;
 class GameUI;

@@ -8,7 +8,7 @@
 #include "board/bubble.h"
 #include "board/bubble_codes.h"
 #include "game/game_ui.h"
-#include "game/trace_recorder.h"
+#include "game/trace/trace_recorder.h"
 
 void GameUI::addObserver(LevelObserver* observer) {
     if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())

@@ -1,4 +1,4 @@
-#include "game/trace_recorder.h"
+#include "game/trace/trace_recorder.h"
 
 #include <ostream>
 
