@@ -595,7 +595,7 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     void show_topStarFly(ge::Pt2 position);
     /// A flight reached the mode icon: its glow, and `node` leaves.
     void collect_light(ge::Element* node);
-    // A step of another subsystem the combo calls (placeholder in game_ui_hooks_score.cpp).
+    // A step of the bats the combo calls (score/game_ui_hooks_score.cpp).
     /// Bats: the two oldest bats leave after a shot that popped nothing.
     void batsComboBroken();
 
@@ -704,8 +704,7 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     void animationEvent_witch(ge::Rig* witch, ge::MovementEvent event, const std::string& movement);
     /// One firework sound of the success closing.
     void Firework(ge::Element* node);
-    /// Pots: a bonus bubble leaves its flight for the physics world (placeholder in
-    /// game_ui_end.cpp until the pots define it).
+    /// Pots: a bonus bubble leaves its flight for the physics world (game_ui_end.cpp).
     void dropBall_last(ge::Element* node);
     /// Bonus bubbles fired so far; held for the level's life like every bubble it made.
     BubbleList m_bonus_vt;

@@ -253,10 +253,10 @@ void GameUI::play_wall_sound(int kind) {
     }
 }
 
-// ---- steps of later subsystems ------------------------------------------------------
+// ---- what a shot can see ------------------------------------------------------------
 //
-// Placeholders until their subsystems are built; each does the least its caller needs
-// and moves to its subsystem's file then.
+// The bubbles on the rows in view, gathered as a fire ball leaves the launcher (and by
+// the rules that act on what is visible).
 
 void GameUI::Check_CanSee_bubble_vt() {
     m_CanSee_bubble_vt.clear();
