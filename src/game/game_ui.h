@@ -708,6 +708,8 @@ class GameUI : public ge::Layer, public BubbleHost, public PotsHost {
     void dropBall_last(ge::Element* node);
     /// Bonus bubbles fired so far; held for the level's life like every bubble it made.
     BubbleList m_bonus_vt;
+    /// A bonus run is firing the queue (from shoot_all_balls until the queue is empty).
+    bool m_bonus_running = false;
 
     // ---- falling bubbles and pots (game_ui_pots*.cpp) ----
     // The physics world `m_box2d` (a GameBox2d, made in the constructor) and the two pot

@@ -3,7 +3,8 @@
 // The target is reached (check_target) -> shoot_all_balls: with n bubbles in the queue,
 // the launcher lights up and the layer runs n x (0.2 s, shoot_allBall), then
 // has_shoot_all_balls, which starts another run when bubbles were added meanwhile and
-// otherwise shows 0 on the counter and puts the light out.
+// otherwise shows 0 on the counter and puts the light out. A bubble added after that (the
+// last flights of an add-three bubble the winning shot popped) starts a run of its own.
 //
 // A bonus bubble is no shot: it is fired from the launcher as one (the queue display and
 // the counter follow), leaves the queue at once and, on the next frame, before its own
@@ -27,6 +28,7 @@ constexpr float kLightScale = 1.5f;
 
 void GameUI::shoot_all_balls() {
     trace("shoot_all_balls");
+    m_bonus_running = true;
     const int n = static_cast<int>(m_shoot_vt.size());
     if (n >= 1) shoot_allBall_light();
 
@@ -72,6 +74,7 @@ void GameUI::has_shoot_all_balls(ge::Element* node) {
         shoot_all_balls();
         return;
     }
+    m_bonus_running = false;
     Change_shoot_num(0);
     if (childByName(kLightName)) removeChildByName(kLightName);
 }

@@ -1,5 +1,6 @@
 // The bonus run after a win: each bubble left goes into the pots and scores there.
 
+#include <algorithm>
 #include <map>
 
 #include "booster_fixture.h"
@@ -55,6 +56,34 @@ TEST_F(BonusPots, EveryBubbleLeftScoresInItsPotAndNoneLeavesTheTop) {
     const int collected = ui->m_collect_vt[0] + ui->m_collect_vt[1] + ui->m_collect_vt[2] +
                           ui->m_collect_vt[3] + ui->m_collect_vt[4];
     EXPECT_EQ(collected, 7) << "each caught bubble counts for its colour";
+}
+
+// The winning shot popped an add-three bubble: its bubbles arrive after the bonus run of
+// the queue is over, and go into the pots by a run of their own before the win screen.
+TEST_F(BonusPots, BubblesAddedAfterTheBonusRunFollowIntoThePots) {
+    GameUI* ui = playing(20, rows(2), 1);
+    ASSERT_NE(ui, nullptr);
+    for (auto it = ui->m_bubble_map.begin(); it != ui->m_bubble_map.end();)
+        it = it->first.second >= 0 ? ui->m_bubble_map.erase(it) : std::next(it);
+    ui->check_target();
+    ASSERT_TRUE(ui->m_target_done);
+    ui->add_ball(3, {100, 900});
+    ASSERT_TRUE(ge::App::get().runUntil([ui] { return !ui->m_bonus_running; }, 120))
+        << "the queue's own run ends before the flights arrive";
+    GameWinUI* win = nullptr;
+    std::size_t most = 0;
+    for (int t = 0; t < 1800 && !win; ++t) {
+        harness->tick();
+        most = std::max(most, ui->m_shoot_vt.size());
+        for (const auto& c : ui->children())
+            if (auto* w = dynamic_cast<GameWinUI*>(c.get())) win = w;
+    }
+    EXPECT_GE(most, 1u) << "the added bubbles reached the queue";
+    ASSERT_NE(win, nullptr) << "the win screen opens";
+    EXPECT_TRUE(ui->m_shoot_vt.empty());
+    const int collected = ui->m_collect_vt[0] + ui->m_collect_vt[1] + ui->m_collect_vt[2] +
+                          ui->m_collect_vt[3] + ui->m_collect_vt[4];
+    EXPECT_EQ(collected, 4) << "the queue's bubble and the three added";
 }
 
 }  // namespace

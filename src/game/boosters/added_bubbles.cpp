@@ -110,6 +110,9 @@ void AddedBubbles::updataBall(ge::Element* node) {
     ui.m_levelData.shots += 1;
     ui.Change_shoot_num(ui.m_levelData.shots);
     ui.m_no_shoot = ui.m_levelData.shots < 1;
+    // After the win the bubble goes into the pots with the others: the bonus run takes
+    // it, or a new run when the last one is over.
+    if (ui.m_target_done && !ui.m_bonus_running) ui.shoot_all_balls();
 
     // A short queue shows the newcomer on the first free slot.
     const std::size_t n = ui.m_shoot_vt.size();
