@@ -99,11 +99,14 @@ LoopDriver::Screen LoopDriver::look(ge::Element*& target) const {
     if (auto* map = childOfType<MapUI>(stage)) {
         target = map;
         if (curtainOn(map)) return Screen::curtain;
-        if (ge::Element* w = windowOver(map)) {
+        // A window that popped up under an open level-start dialog (the rating prompt
+        // when the dialog was opened at once) waits until the dialog is answered.
+        auto* d = dynamic_cast<LevelStartDialog*>(map->childByTag(MapUI::kStartDialogTag));
+        if (ge::Element* w = windowOver(map); w && !(d && d->isVisible() && drawnOver(d, w))) {
             target = w;
             return Screen::window;
         }
-        if (auto* d = dynamic_cast<LevelStartDialog*>(map->childByTag(MapUI::kStartDialogTag))) {
+        if (d) {
             target = d;
             return Screen::dialog;
         }

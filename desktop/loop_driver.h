@@ -66,6 +66,8 @@ private:
     // loop_windows.cpp: the windows over the map and the level (sign-in, online
     // rewards, hearts, gifts, the school) and the hearts bought with gold.
     static ge::Element* windowOver(const ge::Element* screen);
+    /// True when `a` is drawn in front of `b`, two children of one screen.
+    static bool drawnOver(const ge::Element* a, const ge::Element* b);
     void onWindow(ge::Element* window);
     bool canBuyHeart() const;
     bool tapOnlineReward(ge::Element* map);

@@ -71,6 +71,16 @@ ge::Element* LoopDriver::windowOver(const ge::Element* screen) {
     return screen ? topmostChild(screen) : nullptr;
 }
 
+bool LoopDriver::drawnOver(const ge::Element* a, const ge::Element* b) {
+    if (!a || !b || a->parent() != b->parent() || !a->parent()) return false;
+    if (a->localZ() != b->localZ()) return a->localZ() > b->localZ();
+    for (const auto& c : a->parent()->children()) {
+        if (c.get() == a) return false;  // a comes first: b is drawn over it
+        if (c.get() == b) return true;
+    }
+    return false;
+}
+
 bool LoopDriver::canBuyHeart() const {
     return bestHeartOffer(DataManager::getInstance()->getGold()) >= 0;
 }

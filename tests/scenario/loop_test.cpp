@@ -21,7 +21,9 @@
 #include "engine/store/key_store.h"
 #include "engine/testkit/harness.h"
 #include "loop_driver.h"
+#include "platform/platform_manager.h"
 #include "progress/data_manager.h"
+#include "ui/dialogs/laud_ui.h"
 #include "ui/map_ui.h"
 
 namespace {
@@ -75,6 +77,54 @@ TEST(LoopScenario, TitleToMapToLevelOneWonAndBackToTheMap) {
     DataManager* data = DataManager::getInstance();
     EXPECT_GE(data->getLevelLock(), 2);
     EXPECT_GE(data->getLevelStar(1), 1);
+
+    LoadPipeline::get().reset();
+    ge::App::get().reset();
+    AppManager::getInstance()->appEnd();
+    AppManager::deleteInstance();
+    ge::WallClock::useReal();
+    ge::SoundPort::install(nullptr);
+    ge::KeyStore::installShared(nullptr);
+}
+
+// At the map's last level the marker has nowhere to walk after a win, so the bot opens
+// the level-start dialog at once, and the rating prompt the map pops up half a second
+// later lies under it. The loop answers the dialog (it is in front), not the prompt.
+TEST(LoopScenario, AWindowUnderTheLevelStartDialogWaitsForIt) {
+    ge::Harness h({HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
+    ge::KeyStore::installShared(ge::KeyStore::inMemory());
+    ge::SoundPort::install(std::make_unique<ge::RecordingSound>());
+    ge::WallClock::followTicks(1700000000);
+    ge::seedRandom(1);
+    LoadPipeline::get().reset();
+    ge::App::get().setFrameSize({622, 1280});
+    ge::App::get().setDesignResolution({720, 1280}, ge::FitPolicy::fixedHeight);
+    AppManager::getInstance()->onCreate();
+    DataManager* data = DataManager::getInstance();
+    data->setLevelLock(300);
+    data->setShowMapLevel(300);
+    data->setHasShowLevel(300);
+    PlatformManager::GetInstance()->setLaudLimit(0);  // the prompt is due at every visit
+
+    LoopDriver::Config config;
+    config.out = nullptr;
+    config.seed = 1;
+    config.levels = 2;
+    LoopDriver driver(config);
+    bool prompted = false;
+    for (long f = 0; f < 80000 && !driver.finished(); ++f) {
+        driver.beforeTick();
+        ge::App::get().tick(ge::App::kTick);
+        if (ge::Stage* stage = ge::App::get().runningStage())
+            for (const auto& c : stage->children())
+                if (auto* map = dynamic_cast<MapUI*>(c.get()); map && map->childByTag(LaudUI::kTag))
+                    prompted = prompted || map->childByTag(MapUI::kStartDialogTag) != nullptr;
+    }
+    EXPECT_TRUE(prompted) << "the prompt came while the dialog was open";
+    ASSERT_FALSE(driver.failed()) << driver.failure();
+    EXPECT_TRUE(driver.finished());
+    EXPECT_EQ(driver.levelsPlayed(), 2);
+    EXPECT_EQ(driver.lastLine().rfind("level 300 ", 0), 0u) << driver.lastLine();
 
     LoadPipeline::get().reset();
     ge::App::get().reset();
