@@ -10,6 +10,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,16 +31,37 @@ namespace {
 
 using Screen = LoopDriver::Screen;
 
-TEST(LoopScenario, TitleToMapToLevelOneWonAndBackToTheMap) {
-    ge::Harness h({HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
-    ge::KeyStore::installShared(ge::KeyStore::inMemory());
-    ge::SoundPort::install(std::make_unique<ge::RecordingSound>());
-    ge::WallClock::followTicks(1700000000);
-    ge::seedRandom(1);
-    LoadPipeline::get().reset();
-    ge::App::get().setFrameSize({622, 1280});
-    ge::App::get().setDesignResolution({720, 1280}, ge::FitPolicy::fixedHeight);
-    AppManager::getInstance()->onCreate();
+/// The game on the fixed clock with the real pack, started at the title on a fresh
+/// in-memory save, at 622 x 1280.
+class LoopScenario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        harness = std::make_unique<ge::Harness>(
+            std::vector<std::string>{HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
+        ge::KeyStore::installShared(ge::KeyStore::inMemory());
+        ge::SoundPort::install(std::make_unique<ge::RecordingSound>());
+        ge::WallClock::followTicks(1700000000);
+        ge::seedRandom(1);
+        LoadPipeline::get().reset();
+        ge::App::get().setFrameSize({622, 1280});
+        ge::App::get().setDesignResolution({720, 1280}, ge::FitPolicy::fixedHeight);
+        AppManager::getInstance()->onCreate();
+    }
+    void TearDown() override {
+        LoadPipeline::get().reset();
+        ge::App::get().reset();
+        AppManager::getInstance()->appEnd();
+        AppManager::deleteInstance();
+        ge::WallClock::useReal();
+        ge::SoundPort::install(nullptr);
+        ge::KeyStore::installShared(nullptr);
+        harness.reset();
+    }
+
+    std::unique_ptr<ge::Harness> harness;
+};
+
+TEST_F(LoopScenario, TitleToMapToLevelOneWonAndBackToTheMap) {
     ASSERT_EQ(DataManager::getInstance()->getLevelLock(), 1) << "a fresh save starts at level 1";
 
     LoopDriver::Config config;
@@ -77,29 +99,12 @@ TEST(LoopScenario, TitleToMapToLevelOneWonAndBackToTheMap) {
     DataManager* data = DataManager::getInstance();
     EXPECT_GE(data->getLevelLock(), 2);
     EXPECT_GE(data->getLevelStar(1), 1);
-
-    LoadPipeline::get().reset();
-    ge::App::get().reset();
-    AppManager::getInstance()->appEnd();
-    AppManager::deleteInstance();
-    ge::WallClock::useReal();
-    ge::SoundPort::install(nullptr);
-    ge::KeyStore::installShared(nullptr);
 }
 
 // At the map's last level the marker has nowhere to walk after a win, so the bot opens
 // the level-start dialog at once, and the rating prompt the map pops up half a second
 // later lies under it. The loop answers the dialog (it is in front), not the prompt.
-TEST(LoopScenario, AWindowUnderTheLevelStartDialogWaitsForIt) {
-    ge::Harness h({HEXBREW_ASSET_DIR, HEXBREW_GENERATED_ASSET_DIR});
-    ge::KeyStore::installShared(ge::KeyStore::inMemory());
-    ge::SoundPort::install(std::make_unique<ge::RecordingSound>());
-    ge::WallClock::followTicks(1700000000);
-    ge::seedRandom(1);
-    LoadPipeline::get().reset();
-    ge::App::get().setFrameSize({622, 1280});
-    ge::App::get().setDesignResolution({720, 1280}, ge::FitPolicy::fixedHeight);
-    AppManager::getInstance()->onCreate();
+TEST_F(LoopScenario, AWindowUnderTheLevelStartDialogWaitsForIt) {
     DataManager* data = DataManager::getInstance();
     data->setLevelLock(300);
     data->setShowMapLevel(300);
@@ -125,14 +130,6 @@ TEST(LoopScenario, AWindowUnderTheLevelStartDialogWaitsForIt) {
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(driver.levelsPlayed(), 2);
     EXPECT_EQ(driver.lastLine().rfind("level 300 ", 0), 0u) << driver.lastLine();
-
-    LoadPipeline::get().reset();
-    ge::App::get().reset();
-    AppManager::getInstance()->appEnd();
-    AppManager::deleteInstance();
-    ge::WallClock::useReal();
-    ge::SoundPort::install(nullptr);
-    ge::KeyStore::installShared(nullptr);
 }
 
 #ifdef HEXBREW_PROGRAM

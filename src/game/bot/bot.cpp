@@ -16,6 +16,7 @@
 #include "board/bubble.h"
 #include "board/bubble_codes.h"
 #include "engine/input/input.h"
+#include "game/bot/bot_cells.h"
 #include "game/boosters/boosters.h"
 #include "game/boosters/game_bottom_ui.h"
 #include "game/game_ui.h"
@@ -63,15 +64,8 @@ constexpr float kFireReach = 0.8f;
 
 using Cell = LevelObserver::Cell;
 
-ge::Pt2 point(Cell c) {
-    return {static_cast<float>(c.first), static_cast<float>(c.second)};
-}
-
-std::vector<Cell> ringOne(Cell c) {
-    std::vector<Cell> out;
-    for (const ge::Pt2& p : Algorithm::GetRoundPosVt(point(c))) out.push_back(GameUI::cellAt(p));
-    return out;
-}
+using bot_cells::point;
+using bot_cells::ringOne;
 
 Bot::Cells boardCells(const GameUI& ui) {
     Bot::Cells cells;
@@ -186,6 +180,15 @@ std::vector<Bot::Cell> Bot::hanging(const Cells& board) {
     return out;
 }
 
+void Bot::scoreOffTheBoard(Outcome& o, const Cells& after, bool classic) {
+    for (const Cell& c : hanging(after)) {
+        ++o.dropped;
+        if (c.second == 0) ++o.rowZero;
+    }
+    o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
+              (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+}
+
 const std::set<Bot::Cell>* Bot::ownCells() {
     return g_own;
 }
@@ -217,12 +220,7 @@ Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool clas
             if (c.second == 0 && c != landing) ++o.rowZero;
             after.erase(c);
         }
-        for (const Cell& c : hanging(after)) {
-            ++o.dropped;
-            if (c.second == 0) ++o.rowZero;
-        }
-        o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
-                  (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+        scoreOffTheBoard(o, after, classic);
         // Popping only its own bubbles, with nothing falling, gains nothing.
         if (o.dropped > 0 || o.rowZero > 0 || !onlyOwn({group.begin(), group.end()}, landing, own)) return o;
     }
@@ -320,12 +318,7 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
                 ++it;
             }
         }
-        for (const Cell& c : hanging(after)) {
-            ++o.dropped;
-            if (c.second == 0) ++o.rowZero;
-        }
-        o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
-                  (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+        scoreOffTheBoard(o, after, classic);
         return o;
     }
     if (!classic) {
@@ -354,12 +347,7 @@ Bot::Outcome Bot::swallowed(const GameUI& ui, const Bubble& hole, int type) {
     after.erase(o.landing);
     const bool classic = ui.m_levelData.mode == MODE_CLASSIC;
     o.popped = 1;
-    for (const Cell& c : hanging(after)) {
-        ++o.dropped;
-        if (c.second == 0) ++o.rowZero;
-    }
-    o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
-              (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+    scoreOffTheBoard(o, after, classic);
     return o;
 }
 

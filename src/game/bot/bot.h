@@ -91,6 +91,9 @@ class Bot : public LevelObserver {
     static std::vector<Cell> matchGroup(const Cells& board, Cell landing, int type);
     /// The hang search on `board`: the cells no anchor (ceiling, hub, boss) holds up.
     static std::vector<Cell> hanging(const Cells& board);
+    /// Counts what `after` (the board with the popped group gone) leaves hanging as
+    /// dropped, row 0's among them, and scores `o`'s popped and dropped bubbles.
+    static void scoreOffTheBoard(Outcome& o, const Cells& after, bool classic);
     /// The outcome of a shot of `type` settling at `landing` on `board`, scored. `own`
     /// (may be null) holds the cells of the bot's own bubbles.
     static Outcome evaluate(const Cells& board, Cell landing, int type, bool classic,

@@ -21,6 +21,7 @@
 #include "board/bubble.h"
 #include "board/bubble_codes.h"
 #include "game/bot/bot.h"
+#include "game/bot/bot_cells.h"
 #include "game/game_ui.h"
 #include "game/modes/boss_mode.h"
 #include "game/modes/rescue_mode.h"
@@ -48,15 +49,8 @@ constexpr float kDepth = 0.05f;
 /// Steps the wheel's turn is followed in.
 constexpr int kTurnSteps = 12;
 
-ge::Pt2 point(Cell c) {
-    return {static_cast<float>(c.first), static_cast<float>(c.second)};
-}
-
-std::vector<Cell> ringOne(Cell c) {
-    std::vector<Cell> out;
-    for (const ge::Pt2& p : Algorithm::GetRoundPosVt(point(c))) out.push_back(GameUI::cellAt(p));
-    return out;
-}
+using bot_cells::point;
+using bot_cells::ringOne;
 
 /// Cells of each group (boss or animal) still in play.
 template <class Groups>
