@@ -135,9 +135,75 @@ std::vector<ge::Pt2> Bot::fan() {
     return out;
 }
 
-std::vector<Bot::Cell> Bot::matchGroup(const Cells& board, Cell landing, int type) {
+namespace {
+
+/// A board's cells laid out on a grid over their bounds, so that the searches find a
+/// cell by arithmetic instead of a tree walk. Each cell keeps its place in the board's
+/// order (`cells`), so a search gives its results in that order as before. Boards whose
+/// bounds are too wide for a grid (wild level files) are not laid out: the searches then
+/// walk the board itself.
+class GridBoard {
+  public:
+    /// Lays `board` out; false when its bounds are too wide.
+    bool layOut(const Bot::Cells& board) {
+        m_cells.clear();
+        if (board.empty()) {
+            m_width = m_height = 0;
+            return true;
+        }
+        int minRow = board.begin()->first.second, maxRow = minRow;
+        for (const auto& [c, t] : board) {
+            minRow = std::min(minRow, c.second);
+            maxRow = std::max(maxRow, c.second);
+        }
+        const long long width = static_cast<long long>(board.rbegin()->first.first) - board.begin()->first.first + 1;
+        const long long height = static_cast<long long>(maxRow) - minRow + 1;
+        if (width * height > kMaxArea) return false;
+        m_col0 = board.begin()->first.first;
+        m_row0 = minRow;
+        m_width = static_cast<int>(width);
+        m_height = static_cast<int>(height);
+        m_index.assign(static_cast<std::size_t>(width * height), -1);
+        m_cells.reserve(board.size());
+        for (const auto& [c, t] : board) {
+            m_index[slot(c)] = static_cast<int>(m_cells.size());
+            m_cells.push_back({c, t});
+        }
+        return true;
+    }
+    /// The cell's place in the board's order, or -1 when the board has no such cell.
+    int find(Cell c) const {
+        const long long col = static_cast<long long>(c.first) - m_col0;
+        const long long row = static_cast<long long>(c.second) - m_row0;
+        if (col < 0 || row < 0 || col >= m_width || row >= m_height) return -1;
+        return m_index[slot(c)];
+    }
+    const std::vector<std::pair<Cell, int>>& cells() const { return m_cells; }
+
+  private:
+    static constexpr long long kMaxArea = 1 << 16;
+    std::size_t slot(Cell c) const {
+        return static_cast<std::size_t>(static_cast<long long>(c.second - m_row0) * m_width + (c.first - m_col0));
+    }
+    int m_col0 = 0, m_row0 = 0, m_width = 0, m_height = 0;
+    std::vector<int> m_index;
+    std::vector<std::pair<Cell, int>> m_cells;
+};
+
+/// The searches' working space, kept between calls (the bot searches thousands of
+/// boards a level).
+struct SearchSpace {
+    GridBoard grid;
+    std::vector<char> marked;
+    std::vector<int> queue;
+};
+SearchSpace& searchSpace() {
+    thread_local SearchSpace space;
+    return space;
+}
+
+std::vector<Cell> matchGroupOnTree(const Bot::Cells& board, Cell landing, int type) {
     std::vector<Cell> group{landing};
-    if (!isColourCode(type) && type != RAINBOW) return group;
     std::set<Cell> seen{landing};
     std::deque<std::pair<Cell, int>> frontier{{landing, type}};
     while (!frontier.empty()) {
@@ -158,7 +224,7 @@ std::vector<Bot::Cell> Bot::matchGroup(const Cells& board, Cell landing, int typ
     return group;
 }
 
-std::vector<Bot::Cell> Bot::hanging(const Cells& board) {
+std::vector<Cell> hangingOnTree(const Bot::Cells& board) {
     std::set<Cell> reached;
     std::deque<Cell> frontier;
     for (const auto& [c, t] : board) {
@@ -177,6 +243,66 @@ std::vector<Bot::Cell> Bot::hanging(const Cells& board) {
     std::vector<Cell> out;
     for (const auto& [c, t] : board)
         if (reached.count(c) == 0) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+std::vector<Bot::Cell> Bot::matchGroup(const Cells& board, Cell landing, int type) {
+    if (!isColourCode(type) && type != RAINBOW) return {landing};
+    SearchSpace& space = searchSpace();
+    if (!space.grid.layOut(board)) return matchGroupOnTree(board, landing, type);
+    // The same breadth-first search as on the tree: the group comes in the same order.
+    const auto& cells = space.grid.cells();
+    space.marked.assign(cells.size(), 0);
+    space.queue.clear();
+    std::vector<Cell> group{landing};
+    if (const int at = space.grid.find(landing); at >= 0) space.marked[static_cast<std::size_t>(at)] = 1;
+    // The queue holds board places; the landing itself (maybe not on the board) is -1.
+    space.queue.push_back(-1);
+    for (std::size_t head = 0; head < space.queue.size(); ++head) {
+        const int place = space.queue[head];
+        const Cell from = place < 0 ? landing : cells[static_cast<std::size_t>(place)].first;
+        const int fromType = place < 0 ? type : cells[static_cast<std::size_t>(place)].second;
+        const bool rainbow = fromType == RAINBOW;
+        for (const Cell& n : ringOne(from)) {
+            const int at = space.grid.find(n);
+            if (at < 0 || space.marked[static_cast<std::size_t>(at)] != 0) continue;
+            const int t = cells[static_cast<std::size_t>(at)].second;
+            if (t == ROOF) continue;
+            if (rainbow ? t > LAVA : t != fromType) continue;
+            space.marked[static_cast<std::size_t>(at)] = 1;
+            group.push_back(n);
+            space.queue.push_back(at);
+        }
+    }
+    return group;
+}
+
+std::vector<Bot::Cell> Bot::hanging(const Cells& board) {
+    SearchSpace& space = searchSpace();
+    if (!space.grid.layOut(board)) return hangingOnTree(board);
+    const auto& cells = space.grid.cells();
+    space.marked.assign(cells.size(), 0);
+    space.queue.clear();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (isAnchorCode(cells[i].second)) {
+            space.marked[i] = 1;
+            space.queue.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t head = 0; head < space.queue.size(); ++head) {
+        for (const Cell& n : ringOne(cells[static_cast<std::size_t>(space.queue[head])].first)) {
+            const int at = space.grid.find(n);
+            if (at >= 0 && space.marked[static_cast<std::size_t>(at)] == 0) {
+                space.marked[static_cast<std::size_t>(at)] = 1;
+                space.queue.push_back(at);
+            }
+        }
+    }
+    std::vector<Cell> out;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (space.marked[i] == 0) out.push_back(cells[i].first);
     return out;
 }
 
