@@ -7,6 +7,7 @@
 #include "board/algorithm.h"
 #include "board/bubble_codes.h"
 #include "bot_fixture.h"
+#include "game/bot/bot_cells.h"
 
 namespace {
 
@@ -87,6 +88,50 @@ TEST_F(BotPredictionTest, HangingFindsIslandsOnly) {
     const std::vector<Cell> loose = Bot::hanging(board({{3, 0, RED}, {3, 4, BLUE}, {4, 4, RED}}));
     EXPECT_EQ(loose, (std::vector<Cell>{{3, 4}, {4, 4}}));
     EXPECT_TRUE(Bot::hanging(board({{3, 0, RED}})).empty());
+}
+
+TEST_F(BotPredictionTest, TheRingOnTheIntegersIsTheBoardsRing) {
+    // Both row parities, both wall columns, both row shifts of the level, the wheel's full
+    // rings, and cells too far out for a float to hold their neighbours exactly.
+    DataManager* data = DataManager::getInstance();
+    const int shift = data->getbubbleposPY(), mode = data->m_mode;
+    const std::vector<Cell> cells = {{0, 0},  {0, 1},  {9, 0},        {9, 1},        {10, 0},
+                                     {10, 1}, {5, -1}, {4, -7},       {3, 250},      {16777215, 3},
+                                     {2, -16777217}, {-40000000, 9}, {7, 2147483000}};
+    for (int wheel = 0; wheel < 2; ++wheel) {
+        for (int py = 0; py < 2; ++py) {
+            data->m_mode = wheel ? MODE_WHEEL : MODE_CLASSIC;
+            data->setbubbleposPY(py);
+            for (const Cell& c : cells) {
+                SCOPED_TRACE(testing::Message() << "wheel " << wheel << " shift " << py << " cell " << c.first
+                                                << "," << c.second);
+                const bot_cells::Ring ring = bot_cells::ringOne(c);
+                EXPECT_EQ(std::vector<Cell>(ring.begin(), ring.end()), ringOne(c));
+            }
+        }
+    }
+    data->m_mode = mode;
+    data->setbubbleposPY(shift);
+}
+
+TEST_F(BotPredictionTest, SearchesGiveTheSameOnBoardsTooWideForTheGrid) {
+    // A bubble far down the rows makes the board too wide to lay out on a grid: the
+    // searches then walk the board itself and must find what they find on the compact one.
+    const std::vector<std::tuple<int, int, int>> bubbles = {
+        {1, 0, RED}, {2, 0, RED}, {2, 1, RED}, {3, 1, BLUE}, {3, 2, RED}, {4, 3, GREEN}, {6, 4, RED}};
+    Bot::Cells compact = board(bubbles);
+    Bot::Cells wide = compact;
+    wide[{5, 900000}] = GREEN;
+    compact[{3, 0}] = RED;
+    wide[{3, 0}] = RED;
+    EXPECT_EQ(Bot::matchGroup(wide, {3, 0}, RED), Bot::matchGroup(compact, {3, 0}, RED));
+    EXPECT_EQ(Bot::matchGroup(compact, {3, 0}, RED).size(), 5u);  // (2,1) brings (3,2) in
+    EXPECT_EQ(Bot::matchGroup(wide, {3, 0}, RAINBOW), Bot::matchGroup(compact, {3, 0}, RAINBOW));
+    std::vector<Cell> loose = Bot::hanging(compact);
+    EXPECT_EQ(loose, (std::vector<Cell>{{4, 3}, {6, 4}}));
+    loose.push_back({5, 900000});
+    std::sort(loose.begin(), loose.end());
+    EXPECT_EQ(Bot::hanging(wide), loose);
 }
 
 TEST_F(BotPredictionTest, FanStaysBetweenTheWallLimitsAndPointsUp) {
