@@ -132,6 +132,17 @@ TEST_F(BotPredictionTest, SearchesGiveTheSameOnBoardsTooWideForTheGrid) {
     loose.push_back({5, 900000});
     std::sort(loose.begin(), loose.end());
     EXPECT_EQ(Bot::hanging(wide), loose);
+
+    // The shot's outcome: the same pop, and the far bubble falls with what the pop loosens.
+    compact.erase({3, 0});
+    wide.erase({3, 0});
+    const Bot::Outcome near = Bot::evaluate(compact, {3, 0}, RED, true);
+    const Bot::Outcome far = Bot::evaluate(wide, {3, 0}, RED, true);
+    EXPECT_EQ(near.popped, 5);
+    EXPECT_EQ(far.popped, near.popped);
+    EXPECT_EQ(far.rowZero, near.rowZero);
+    EXPECT_EQ(far.sameNeighbours, near.sameNeighbours);
+    EXPECT_EQ(far.dropped, near.dropped + 1);
 }
 
 TEST_F(BotPredictionTest, FanStaysBetweenTheWallLimitsAndPointsUp) {

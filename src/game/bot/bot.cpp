@@ -104,11 +104,18 @@ struct DeliberationContext {
 };
 DeliberationContext* g_deliberation = nullptr;  // main thread only, set in beforeTick
 
-/// The guide for `in`: the deliberation's, or traced into `own` outside one.
-const GuidePath& tracedGuide(const GameUI& ui, const GuideInput& in, GuidePath& own) {
-    if (!g_deliberation || g_deliberation->ui != &ui) return own = traceGuide(in);
+/// The guide for `in` over the bubbles `candidates`: the deliberation's, or traced into
+/// `own` outside one. The candidates' centres go into `in` only when a trace is made.
+const GuidePath& tracedGuide(const GameUI& ui, GuideInput& in, const GameUI::BubbleList& candidates,
+                             GuidePath& own) {
+    auto trace = [&] {
+        in.candidates.reserve(candidates.size());
+        for (const auto& bubble : candidates) in.candidates.push_back(bubble->position());
+        return traceGuide(in);
+    };
+    if (!g_deliberation || g_deliberation->ui != &ui) return own = trace();
     auto [it, fresh] = g_deliberation->guides.try_emplace({in.direction.x, in.direction.y});
-    if (fresh) it->second = traceGuide(in);
+    if (fresh) it->second = trace();
     return it->second;
 }
 /// Sets the deliberation for one scope.
@@ -139,45 +146,66 @@ namespace {
 
 /// A board's cells laid out on a grid over their bounds, so that the searches find a
 /// cell by arithmetic instead of a tree walk. Each cell keeps its place in the board's
-/// order (`cells`), so a search gives its results in that order as before. Boards whose
-/// bounds are too wide for a grid (wild level files) are not laid out: the searches then
-/// walk the board itself.
+/// order (`cells`), so a search gives its results in that order as before; a cell taken
+/// off keeps its place but is no longer found. Boards whose bounds are too wide for a
+/// grid (wild level files) are not laid out: the searches then walk the board itself.
 class GridBoard {
   public:
-    /// Lays `board` out; false when its bounds are too wide.
-    bool layOut(const Bot::Cells& board) {
+    /// Lays `board` out, with `extra` (when given) set to `extraType` as if assigned
+    /// last; false when the bounds are too wide.
+    bool layOut(const Bot::Cells& board, const Cell* extra = nullptr, int extraType = 0) {
         m_cells.clear();
-        if (board.empty()) {
+        m_present.clear();
+        if (board.empty() && !extra) {
             m_width = m_height = 0;
             return true;
         }
-        int minRow = board.begin()->first.second, maxRow = minRow;
-        for (const auto& [c, t] : board) {
-            minRow = std::min(minRow, c.second);
-            maxRow = std::max(maxRow, c.second);
-        }
-        const long long width = static_cast<long long>(board.rbegin()->first.first) - board.begin()->first.first + 1;
+        int minCol = 0, maxCol = 0, minRow = 0, maxRow = 0;
+        bool first = true;
+        auto widen = [&](Cell c) {
+            minCol = first ? c.first : std::min(minCol, c.first);
+            maxCol = first ? c.first : std::max(maxCol, c.first);
+            minRow = first ? c.second : std::min(minRow, c.second);
+            maxRow = first ? c.second : std::max(maxRow, c.second);
+            first = false;
+        };
+        for (const auto& [c, t] : board) widen(c);
+        if (extra) widen(*extra);
+        const long long width = static_cast<long long>(maxCol) - minCol + 1;
         const long long height = static_cast<long long>(maxRow) - minRow + 1;
         if (width * height > kMaxArea) return false;
-        m_col0 = board.begin()->first.first;
+        m_col0 = minCol;
         m_row0 = minRow;
         m_width = static_cast<int>(width);
         m_height = static_cast<int>(height);
         m_index.assign(static_cast<std::size_t>(width * height), -1);
-        m_cells.reserve(board.size());
+        m_cells.reserve(board.size() + 1);
         for (const auto& [c, t] : board) {
             m_index[slot(c)] = static_cast<int>(m_cells.size());
             m_cells.push_back({c, t});
         }
+        if (extra) {
+            int& at = m_index[slot(*extra)];
+            if (at >= 0) {
+                m_cells[static_cast<std::size_t>(at)].second = extraType;
+            } else {
+                at = static_cast<int>(m_cells.size());
+                m_cells.push_back({*extra, extraType});
+            }
+        }
+        m_present.assign(m_cells.size(), 1);
         return true;
     }
-    /// The cell's place in the board's order, or -1 when the board has no such cell.
+    /// The cell's place, or -1 when the board has no such cell (or it was taken off).
     int find(Cell c) const {
         const long long col = static_cast<long long>(c.first) - m_col0;
         const long long row = static_cast<long long>(c.second) - m_row0;
         if (col < 0 || row < 0 || col >= m_width || row >= m_height) return -1;
-        return m_index[slot(c)];
+        const int at = m_index[slot(c)];
+        return at >= 0 && m_present[static_cast<std::size_t>(at)] != 0 ? at : -1;
     }
+    void takeOff(int place) { m_present[static_cast<std::size_t>(place)] = 0; }
+    bool present(std::size_t place) const { return m_present[place] != 0; }
     const std::vector<std::pair<Cell, int>>& cells() const { return m_cells; }
 
   private:
@@ -188,6 +216,7 @@ class GridBoard {
     int m_col0 = 0, m_row0 = 0, m_width = 0, m_height = 0;
     std::vector<int> m_index;
     std::vector<std::pair<Cell, int>> m_cells;
+    std::vector<char> m_present;
 };
 
 /// The searches' working space, kept between calls (the bot searches thousands of
@@ -200,6 +229,58 @@ struct SearchSpace {
 SearchSpace& searchSpace() {
     thread_local SearchSpace space;
     return space;
+}
+
+/// The match search on the laid-out board from `landing` (a shot of `type`): the same
+/// breadth-first search as on the tree, so the group comes in the same order.
+std::vector<Cell> matchGroupOnGrid(SearchSpace& space, Cell landing, int type) {
+    const auto& cells = space.grid.cells();
+    space.marked.assign(cells.size(), 0);
+    space.queue.clear();
+    std::vector<Cell> group{landing};
+    if (const int at = space.grid.find(landing); at >= 0) space.marked[static_cast<std::size_t>(at)] = 1;
+    // The queue holds board places; the landing itself (maybe not on the board) is -1.
+    space.queue.push_back(-1);
+    for (std::size_t head = 0; head < space.queue.size(); ++head) {
+        const int place = space.queue[head];
+        const Cell from = place < 0 ? landing : cells[static_cast<std::size_t>(place)].first;
+        const int fromType = place < 0 ? type : cells[static_cast<std::size_t>(place)].second;
+        const bool rainbow = fromType == RAINBOW;
+        for (const Cell& n : ringOne(from)) {
+            const int at = space.grid.find(n);
+            if (at < 0 || space.marked[static_cast<std::size_t>(at)] != 0) continue;
+            const int t = cells[static_cast<std::size_t>(at)].second;
+            if (t == ROOF) continue;
+            if (rainbow ? t > LAVA : t != fromType) continue;
+            space.marked[static_cast<std::size_t>(at)] = 1;
+            group.push_back(n);
+            space.queue.push_back(at);
+        }
+    }
+    return group;
+}
+
+/// The hang search on the laid-out board: leaves `space.marked` set for every cell an
+/// anchor holds up (cells taken off are never reached).
+void reachOnGrid(SearchSpace& space) {
+    const auto& cells = space.grid.cells();
+    space.marked.assign(cells.size(), 0);
+    space.queue.clear();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (space.grid.present(i) && isAnchorCode(cells[i].second)) {
+            space.marked[i] = 1;
+            space.queue.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t head = 0; head < space.queue.size(); ++head) {
+        for (const Cell& n : ringOne(cells[static_cast<std::size_t>(space.queue[head])].first)) {
+            const int at = space.grid.find(n);
+            if (at >= 0 && space.marked[static_cast<std::size_t>(at)] == 0) {
+                space.marked[static_cast<std::size_t>(at)] = 1;
+                space.queue.push_back(at);
+            }
+        }
+    }
 }
 
 std::vector<Cell> matchGroupOnTree(const Bot::Cells& board, Cell landing, int type) {
@@ -252,54 +333,14 @@ std::vector<Bot::Cell> Bot::matchGroup(const Cells& board, Cell landing, int typ
     if (!isColourCode(type) && type != RAINBOW) return {landing};
     SearchSpace& space = searchSpace();
     if (!space.grid.layOut(board)) return matchGroupOnTree(board, landing, type);
-    // The same breadth-first search as on the tree: the group comes in the same order.
-    const auto& cells = space.grid.cells();
-    space.marked.assign(cells.size(), 0);
-    space.queue.clear();
-    std::vector<Cell> group{landing};
-    if (const int at = space.grid.find(landing); at >= 0) space.marked[static_cast<std::size_t>(at)] = 1;
-    // The queue holds board places; the landing itself (maybe not on the board) is -1.
-    space.queue.push_back(-1);
-    for (std::size_t head = 0; head < space.queue.size(); ++head) {
-        const int place = space.queue[head];
-        const Cell from = place < 0 ? landing : cells[static_cast<std::size_t>(place)].first;
-        const int fromType = place < 0 ? type : cells[static_cast<std::size_t>(place)].second;
-        const bool rainbow = fromType == RAINBOW;
-        for (const Cell& n : ringOne(from)) {
-            const int at = space.grid.find(n);
-            if (at < 0 || space.marked[static_cast<std::size_t>(at)] != 0) continue;
-            const int t = cells[static_cast<std::size_t>(at)].second;
-            if (t == ROOF) continue;
-            if (rainbow ? t > LAVA : t != fromType) continue;
-            space.marked[static_cast<std::size_t>(at)] = 1;
-            group.push_back(n);
-            space.queue.push_back(at);
-        }
-    }
-    return group;
+    return matchGroupOnGrid(space, landing, type);
 }
 
 std::vector<Bot::Cell> Bot::hanging(const Cells& board) {
     SearchSpace& space = searchSpace();
     if (!space.grid.layOut(board)) return hangingOnTree(board);
+    reachOnGrid(space);
     const auto& cells = space.grid.cells();
-    space.marked.assign(cells.size(), 0);
-    space.queue.clear();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (isAnchorCode(cells[i].second)) {
-            space.marked[i] = 1;
-            space.queue.push_back(static_cast<int>(i));
-        }
-    }
-    for (std::size_t head = 0; head < space.queue.size(); ++head) {
-        for (const Cell& n : ringOne(cells[static_cast<std::size_t>(space.queue[head])].first)) {
-            const int at = space.grid.find(n);
-            if (at >= 0 && space.marked[static_cast<std::size_t>(at)] == 0) {
-                space.marked[static_cast<std::size_t>(at)] = 1;
-                space.queue.push_back(at);
-            }
-        }
-    }
     std::vector<Cell> out;
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (space.marked[i] == 0) out.push_back(cells[i].first);
@@ -325,11 +366,15 @@ bool Bot::onlyOwn(const std::set<Cell>& gone, Cell landing, const std::set<Cell>
                        [&](const Cell& c) { return c == landing || own->count(c) != 0; });
 }
 
-Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool classic, const std::set<Cell>* own) {
-    Outcome o;
+namespace {
+
+/// evaluate() on a copy of the board's tree, for boards too wide to lay out on a grid.
+Bot::Outcome evaluateOnTree(const Bot::Cells& board, Cell landing, int type, bool classic,
+                            const std::set<Cell>* own) {
+    Bot::Outcome o;
     o.lands = true;
     o.landing = landing;
-    Cells after = board;
+    Bot::Cells after = board;
     after[landing] = type;
     int rowZeroSame = 0;
     for (const Cell& n : ringOne(landing)) {
@@ -339,21 +384,68 @@ Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool clas
             if (n.second == 0) ++rowZeroSame;
         }
     }
-    const std::vector<Cell> group = matchGroup(after, landing, type);
+    const std::vector<Cell> group = Bot::matchGroup(after, landing, type);
     if (group.size() > 2 || (type == RAINBOW && group.size() > 1)) {
         o.popped = static_cast<int>(group.size());
         for (const Cell& c : group) {
             if (c.second == 0 && c != landing) ++o.rowZero;
             after.erase(c);
         }
-        scoreOffTheBoard(o, after, classic);
+        Bot::scoreOffTheBoard(o, after, classic);
         // Popping only its own bubbles, with nothing falling, gains nothing.
-        if (o.dropped > 0 || o.rowZero > 0 || !onlyOwn({group.begin(), group.end()}, landing, own)) return o;
+        if (o.dropped > 0 || o.rowZero > 0 || !Bot::onlyOwn({group.begin(), group.end()}, landing, own)) return o;
     }
     o.score = kPerNeighbour * static_cast<float>(o.sameNeighbours) - kDepth * static_cast<float>(landing.second);
     if (classic && landing.second == 0) o.score -= kRowZeroBlock;
     if (classic) o.score += kRowZeroBuild * static_cast<float>(rowZeroSame);
     return o;
+}
+
+}  // namespace
+
+Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool classic, const std::set<Cell>* own) {
+    Outcome o;
+    o.lands = true;
+    o.landing = landing;
+    int rowZeroSame = 0;
+    for (const Cell& n : ringOne(landing)) {
+        auto it = board.find(n);
+        if (it != board.end() && it->second == type) {
+            ++o.sameNeighbours;
+            if (n.second == 0) ++rowZeroSame;
+        }
+    }
+    auto build = [&] {
+        o.score = kPerNeighbour * static_cast<float>(o.sameNeighbours) - kDepth * static_cast<float>(landing.second);
+        if (classic && landing.second == 0) o.score -= kRowZeroBlock;
+        if (classic) o.score += kRowZeroBuild * static_cast<float>(rowZeroSame);
+        return o;
+    };
+    // The board after the shot, laid out once for the match and the hang search (the
+    // same searches as matchGroup and scoreOffTheBoard make on a copy of the board).
+    SearchSpace& space = searchSpace();
+    if (!space.grid.layOut(board, &landing, type)) return evaluateOnTree(board, landing, type, classic, own);
+    const std::vector<Cell> group = isColourCode(type) || type == RAINBOW ? matchGroupOnGrid(space, landing, type)
+                                                                          : std::vector<Cell>{landing};
+    if (group.size() > 2 || (type == RAINBOW && group.size() > 1)) {
+        o.popped = static_cast<int>(group.size());
+        for (const Cell& c : group) {
+            if (c.second == 0 && c != landing) ++o.rowZero;
+            if (const int at = space.grid.find(c); at >= 0) space.grid.takeOff(at);
+        }
+        reachOnGrid(space);
+        const auto& cells = space.grid.cells();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (!space.grid.present(i) || space.marked[i] != 0) continue;
+            ++o.dropped;
+            if (cells[i].first.second == 0) ++o.rowZero;
+        }
+        o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
+                  (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+        // Popping only its own bubbles, with nothing falling, gains nothing.
+        if (o.dropped > 0 || o.rowZero > 0 || !onlyOwn({group.begin(), group.end()}, landing, own)) return o;
+    }
+    return build();
 }
 
 Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction) {
@@ -382,7 +474,6 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
     in.hitDistance = ui.m_hit_distance;
     in.wheel = wheel;
     in.shootColour = type;
-    for (const auto& bubble : candidates) in.candidates.push_back(bubble->position());
     const ge::Pt2 layerPos = ui.m_bubble_layer->position();
     const float angle = ui.m_bubble_layer->rotation();
     if (wheel) {
@@ -391,7 +482,7 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
         in.toCandidateFrame = [layerPos](ge::Pt2 p) { return p - layerPos; };
     }
     GuidePath traced;
-    const GuidePath& path = tracedGuide(ui, in, traced);
+    const GuidePath& path = tracedGuide(ui, in, candidates, traced);
     if (path.hit < 0) return miss;
     const Bubble& touched = *candidates[static_cast<std::size_t>(path.hit)];
     const Cell touchedCell = GameUI::cellOf(touched);
