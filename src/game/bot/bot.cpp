@@ -78,6 +78,7 @@ Bot::Cells boardCells(const GameUI& ui) {
 struct RankContext {
     const GameUI* ui = nullptr;
     int type = 0;
+    ge::Pt2 launcher;  // where shots start (worked out through the launcher's widgets)
     Bot::Cells board;
     std::map<Cell, Bot::Outcome> settled;  // evaluate's outcome by landing cell
 };
@@ -467,7 +468,7 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
     // The guide as the level draws it for this aim.
     const GameUI::BubbleList& candidates = wheel ? ui.m_all_vt : ui.m_side_vt;
     GuideInput in;
-    in.start = ui.launcherPoint();
+    in.start = ranking(ui, type) ? g_rank->launcher : ui.launcherPoint();
     in.direction = direction;
     in.width = ui.m_width;
     in.height = ui.m_height;
@@ -669,6 +670,7 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
     RankContext context;
     context.ui = &ui;
     context.type = type;
+    context.launcher = ui.launcherPoint();
     context.board = boardCells(ui);
     RankContext* outer = std::exchange(g_rank, &context);
     std::vector<Choice> out;

@@ -76,8 +76,12 @@ class CandidatesByHeight {
         int best = -1;
         for (auto it = from; it != heights_.end() && *it <= q.y + band_; ++it) {
             const int i = order_[static_cast<std::size_t>(it - heights_.begin())];
-            if ((best < 0 || i < best) && q.distance(candidates_[static_cast<std::size_t>(i)]) <= hitDistance_)
-                best = i;
+            if (best >= 0 && i > best) continue;
+            const ge::Pt2 c = candidates_[static_cast<std::size_t>(i)];
+            // The same holds across: one farther than the band in x is out of reach (a
+            // distance is not worked out for most of the band's candidates).
+            if (std::fabs(q.x - c.x) > band_) continue;
+            if (q.distance(c) <= hitDistance_) best = i;
         }
         return best;
     }
