@@ -157,6 +157,9 @@ void Rig::start(int index, const std::string& name, RigLoop loop) {
             bones_[b]->keyedDisplay_ = RigBone::kNoKey;
         }
     }
+    displayBones_.clear();
+    for (std::size_t b = 0; b < keyedBone_.size(); ++b)
+        if (keyedBone_[b]) displayBones_.push_back(b);
     applyPose();
 }
 
@@ -247,8 +250,7 @@ void Rig::applyPose() {
     const RigMovementData* mv = current();
     if (!mv) return;
     float frame = currentFrame();
-    for (std::size_t i = 0; i < bones_.size(); ++i) {
-        if (!keyedBone_[i]) continue;
+    for (const std::size_t i : displayBones_) {
         const auto& keys = mv->tracks[static_cast<std::size_t>(trackOfBone_[i])].keys;
         int d = displayAt(keys, frame, RigBone::kNoKey);
         RigBone& bone = *bones_[i];

@@ -135,6 +135,7 @@ private:
     std::vector<const RigBone*> drawOrder_;
     std::vector<int> trackOfBone_;  // index into the current movement's tracks, or -1
     std::vector<char> keyedBone_;   // the bone's track has keys that name a display
+    std::vector<std::size_t> displayBones_;  // those bones, in bone order (each step visits them)
     mutable bool poseStale_ = false;  // poses and transforms lag behind playback
 
     std::string movementName_;

@@ -72,6 +72,8 @@ class CandidatesByHeight {
     /// The lowest index of a candidate within the contact distance of `q`, or -1.
     int hitAt(ge::Pt2 q) const {
         if (!usable_ || !std::isfinite(q.x) || !std::isfinite(q.y)) return firstInReach(q);
+        // Most of a path runs below every candidate.
+        if (heights_.empty() || q.y + band_ < heights_.front()) return -1;
         auto from = std::lower_bound(heights_.begin(), heights_.end(), q.y - band_);
         int best = -1;
         for (auto it = from; it != heights_.end() && *it <= q.y + band_; ++it) {
