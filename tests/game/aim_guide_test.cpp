@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/testkit/harness.h"
 #include "game/shooter/guide_line.h"
@@ -114,6 +115,46 @@ TEST(AimGuide, EndsOnTheFirstCandidateInReach) {
     in.candidates = {{0, -200}};
     in.toCandidateFrame = [](Pt2 p) { return p - Pt2{kW / 2, 1100}; };
     EXPECT_EQ(traceGuide(in).hit, 0);
+}
+
+TEST(AimGuide, SortedCandidatesFindTheLowestIndexInReach) {
+    // A board of rows (some bubbles exactly at the reach from sample points, a pair at
+    // one place, one at a height that is not a number) against every point of a grid:
+    // the sorted test gives what a plain walk over the candidates gives.
+    std::vector<Pt2> board;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 11; ++col)
+            board.push_back({40.0f + 64.0f * static_cast<float>(col) + (row % 2 ? 32.0f : 0.0f),
+                             1100.0f - 56.0f * static_cast<float>(row)});
+    board.push_back(board[7]);
+    board.push_back({300, std::nanf("")});
+    board.push_back({360, 700 - kHit});
+    const GuideCandidates sorted(board, kHit);
+    int hits = 0;
+    for (float y = 600; y <= 1200; y += 7.5f) {
+        for (float x = 0; x <= kW; x += 5.0f) {
+            const Pt2 q{x, y};
+            int plain = -1;
+            for (std::size_t i = 0; i < board.size() && plain < 0; ++i)
+                if (q.distance(board[i]) <= kHit) plain = static_cast<int>(i);
+            ASSERT_EQ(sorted.hitAt(q), plain) << x << "," << y;
+            hits += plain >= 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(hits, 1000);
+
+    // One sorted set serves a fan of paths as each path's own does.
+    GuideInput in = aimAt({0, 1});
+    in.candidates = board;
+    for (float a = 0.3f; a < 2.9f; a += 0.1f) {
+        in.direction = {std::cos(a), std::sin(a)};
+        const GuidePath own = traceGuide(in);
+        const GuidePath shared = traceGuide(in, sorted);
+        EXPECT_EQ(shared.hit, own.hit);
+        EXPECT_EQ(shared.points, own.points);
+        EXPECT_EQ(shared.bounces, own.bounces);
+        EXPECT_EQ(shared.dots.size(), own.dots.size());
+    }
 }
 
 TEST(AimGuide, PathsThatMeetNothingEnd) {

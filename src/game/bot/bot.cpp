@@ -102,21 +102,31 @@ struct OwnCells {
 struct DeliberationContext {
     const GameUI* ui = nullptr;
     std::map<std::pair<float, float>, GuidePath> guides;  // by direction
+    std::optional<GuideCandidates> candidates;            // the guides' candidates, sorted
 };
 DeliberationContext* g_deliberation = nullptr;  // main thread only, set in beforeTick
 
 /// The guide for `in` over the bubbles `candidates`: the deliberation's, or traced into
-/// `own` outside one. The candidates' centres go into `in` only when a trace is made.
-const GuidePath& tracedGuide(const GameUI& ui, GuideInput& in, const GameUI::BubbleList& candidates,
+/// `own` outside one. A deliberation sorts the candidates for the guide's test once for
+/// all its traces (again only should they have changed).
+const GuidePath& tracedGuide(const GameUI& ui, const GuideInput& in, const GameUI::BubbleList& candidates,
                              GuidePath& own) {
-    auto trace = [&] {
-        in.candidates.reserve(candidates.size());
-        for (const auto& bubble : candidates) in.candidates.push_back(bubble->position());
-        return traceGuide(in);
+    auto centres = [&] {
+        std::vector<ge::Pt2> out;
+        out.reserve(candidates.size());
+        for (const auto& bubble : candidates) out.push_back(bubble->position());
+        return out;
     };
-    if (!g_deliberation || g_deliberation->ui != &ui) return own = trace();
+    if (!g_deliberation || g_deliberation->ui != &ui)
+        return own = traceGuide(in, GuideCandidates(centres(), in.hitDistance));
     auto [it, fresh] = g_deliberation->guides.try_emplace({in.direction.x, in.direction.y});
-    if (fresh) it->second = trace();
+    if (fresh) {
+        std::vector<ge::Pt2> now = centres();
+        std::optional<GuideCandidates>& index = g_deliberation->candidates;
+        if (!index || index->points() != now || index->hitDistance() != in.hitDistance)
+            index.emplace(std::move(now), in.hitDistance);
+        it->second = traceGuide(in, *index);
+    }
     return it->second;
 }
 /// Sets the deliberation for one scope.

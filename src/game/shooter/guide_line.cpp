@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "board/algorithm.h"
 #include "board/bubble.h"
@@ -43,71 +44,55 @@ void GuideLine::change_type(int k) {
 
 // ---- the path -----------------------------------------------------------------------
 
-namespace {
-
-/// The candidates by height, so that a step of the path looks only at those whose
-/// height is within the contact distance of its own (the others are farther than it
-/// whatever their x). A hit is still the candidate of the lowest index in reach.
-class CandidatesByHeight {
-  public:
-    CandidatesByHeight(const std::vector<ge::Pt2>& candidates, float hitDistance)
-        : candidates_(candidates), hitDistance_(hitDistance) {
-        // A distance worked out in float is never below the height difference by more
-        // than a few units in the last place: the band is a little wider than the reach.
-        band_ = hitDistance * 1.0001f + 1e-4f;
-        usable_ = std::isfinite(band_);
-        if (!usable_) return;
-        order_.reserve(candidates.size());
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            // A candidate at a height that is not a number is never in reach.
-            if (std::isfinite(candidates[i].y)) order_.push_back(static_cast<int>(i));
-        }
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](int a, int b) { return candidates[static_cast<std::size_t>(a)].y <
-                                                    candidates[static_cast<std::size_t>(b)].y; });
-        heights_.reserve(order_.size());
-        for (int i : order_) heights_.push_back(candidates[static_cast<std::size_t>(i)].y);
+GuideCandidates::GuideCandidates(std::vector<ge::Pt2> candidates, float hitDistance)
+    : candidates_(std::move(candidates)), hitDistance_(hitDistance) {
+    // A distance worked out in float is never below the height difference by more
+    // than a few units in the last place: the band is a little wider than the reach.
+    band_ = hitDistance * 1.0001f + 1e-4f;
+    usable_ = std::isfinite(band_);
+    if (!usable_) return;
+    order_.reserve(candidates_.size());
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        // A candidate at a height that is not a number is never in reach.
+        if (std::isfinite(candidates_[i].y)) order_.push_back(static_cast<int>(i));
     }
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        return candidates_[static_cast<std::size_t>(a)].y < candidates_[static_cast<std::size_t>(b)].y;
+    });
+    heights_.reserve(order_.size());
+    for (int i : order_) heights_.push_back(candidates_[static_cast<std::size_t>(i)].y);
+}
 
-    /// The lowest index of a candidate within the contact distance of `q`, or -1.
-    int hitAt(ge::Pt2 q) const {
-        if (!usable_ || !std::isfinite(q.x) || !std::isfinite(q.y)) return firstInReach(q);
-        // Most of a path runs below every candidate.
-        if (heights_.empty() || q.y + band_ < heights_.front()) return -1;
-        auto from = std::lower_bound(heights_.begin(), heights_.end(), q.y - band_);
-        int best = -1;
-        for (auto it = from; it != heights_.end() && *it <= q.y + band_; ++it) {
-            const int i = order_[static_cast<std::size_t>(it - heights_.begin())];
-            if (best >= 0 && i > best) continue;
-            const ge::Pt2 c = candidates_[static_cast<std::size_t>(i)];
-            // The same holds across: one farther than the band in x is out of reach (a
-            // distance is not worked out for most of the band's candidates).
-            if (std::fabs(q.x - c.x) > band_) continue;
-            if (q.distance(c) <= hitDistance_) best = i;
-        }
-        return best;
+int GuideCandidates::hitAt(ge::Pt2 q) const {
+    if (!usable_ || !std::isfinite(q.x) || !std::isfinite(q.y)) return firstInReach(q);
+    // Most of a path runs below every candidate.
+    if (heights_.empty() || q.y + band_ < heights_.front()) return -1;
+    auto from = std::lower_bound(heights_.begin(), heights_.end(), q.y - band_);
+    int best = -1;
+    for (auto it = from; it != heights_.end() && *it <= q.y + band_; ++it) {
+        const int i = order_[static_cast<std::size_t>(it - heights_.begin())];
+        if (best >= 0 && i > best) continue;
+        const ge::Pt2 c = candidates_[static_cast<std::size_t>(i)];
+        // The same holds across: one farther than the band in x is out of reach (a
+        // distance is not worked out for most of the band's candidates).
+        if (std::fabs(q.x - c.x) > band_) continue;
+        if (q.distance(c) <= hitDistance_) best = i;
     }
+    return best;
+}
 
-  private:
-    int firstInReach(ge::Pt2 q) const {
-        for (std::size_t i = 0; i < candidates_.size(); ++i)
-            if (q.distance(candidates_[i]) <= hitDistance_) return static_cast<int>(i);
-        return -1;
-    }
-
-    const std::vector<ge::Pt2>& candidates_;
-    float hitDistance_;
-    float band_ = 0;
-    bool usable_ = false;
-    std::vector<int> order_;      // candidate indexes by height
-    std::vector<float> heights_;  // their heights, ascending
-};
-
-}  // namespace
+int GuideCandidates::firstInReach(ge::Pt2 q) const {
+    for (std::size_t i = 0; i < candidates_.size(); ++i)
+        if (q.distance(candidates_[i]) <= hitDistance_) return static_cast<int>(i);
+    return -1;
+}
 
 GuidePath traceGuide(const GuideInput& in) {
+    return traceGuide(in, GuideCandidates(in.candidates, in.hitDistance));
+}
+
+GuidePath traceGuide(const GuideInput& in, const GuideCandidates& byHeight) {
     GuidePath out;
-    const CandidatesByHeight byHeight(in.candidates, in.hitDistance);
     const float w = in.width;
     const float h = in.height;
     const float wall = w / 22;

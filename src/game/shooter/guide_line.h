@@ -82,6 +82,31 @@ inline constexpr int kGuideMaxPoints = 2000;
 /// kGuideMaxPoints steps.
 GuidePath traceGuide(const GuideInput& in);
 
+/// The candidates of a guide by height, so that a step of the path looks only at those
+/// whose height is within the contact distance of its own. Built once, it serves every
+/// path traced over the same candidates (the bot traces a fan of them).
+class GuideCandidates {
+  public:
+    GuideCandidates(std::vector<ge::Pt2> candidates, float hitDistance);
+    /// The lowest index of a candidate within the contact distance of `q`, or -1.
+    int hitAt(ge::Pt2 q) const;
+    const std::vector<ge::Pt2>& points() const { return candidates_; }
+    float hitDistance() const { return hitDistance_; }
+
+  private:
+    int firstInReach(ge::Pt2 q) const;
+
+    std::vector<ge::Pt2> candidates_;
+    float hitDistance_;
+    float band_ = 0;
+    bool usable_ = false;
+    std::vector<int> order_;      // candidate indexes by height
+    std::vector<float> heights_;  // their heights, ascending
+};
+
+/// traceGuide over `candidates` (built for `in.hitDistance`) instead of `in.candidates`.
+GuidePath traceGuide(const GuideInput& in, const GuideCandidates& candidates);
+
 /// Container of the guide dots; the dots are reused from one redraw to the next.
 class GuideLineNode : public ge::Element {
   public:
