@@ -175,6 +175,8 @@ void Emitter::setSeed(std::uint64_t seed) { seed_ = state_ = seed; }
 
 void Emitter::resetSystem() {
     particles_.clear();
+    behind_.clear();
+    steps_.clear();
     active_ = true;
     elapsed_ = 0;
     pending_ = 0;
@@ -201,19 +203,41 @@ void Emitter::emit(std::size_t count) {
         p.startSize = std::max(0.0f, config_.startSize.mean + config_.startSize.var * random());
         p.endSize = std::max(0.0f, config_.endSize.mean + config_.endSize.var * random());
         particles_.push_back(p);
+        behind_.push_back(static_cast<std::uint32_t>(steps_.size()));  // born after those steps
     }
+}
+
+void Emitter::catchUp() const {
+    if (steps_.empty()) return;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        for (std::size_t s = behind_[i]; s < steps_.size(); ++s) {
+            p.vel += steps_[s].gravity * steps_[s].dt;
+            p.pos += p.vel * steps_[s].dt;
+        }
+        behind_[i] = 0;
+    }
+    steps_.clear();
 }
 
 void Emitter::advance(float dt) {
     if (!(dt > 0)) return;
-    for (Particle& p : particles_) {
+    // Motion waits for catchUp (the same float steps, in the same order); ages end
+    // particles now. The living keep their order.
+    steps_.push_back({config_.gravity, dt});
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
-        p.vel += config_.gravity * dt;
-        p.pos += p.vel * dt;
+        if (!(p.age < p.life)) continue;
+        if (kept != i) {
+            particles_[kept] = p;
+            behind_[kept] = behind_[i];
+        }
+        ++kept;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return !(p.age < p.life); }),
-                     particles_.end());
+    particles_.resize(kept);
+    behind_.resize(kept);
     if (active_) {
         pending_ += static_cast<double>(config_.rate) * dt;
         std::size_t cap = static_cast<std::size_t>(std::max(0, config_.maxParticles));
@@ -225,6 +249,12 @@ void Emitter::advance(float dt) {
         emit(n);
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ >= config_.duration - kEpsilon) active_ = false;
+    }
+    if (particles_.empty()) {
+        steps_.clear();
+        behind_.clear();
+    } else if (steps_.size() >= kMaxLag) {
+        catchUp();
     }
     if (config_.autoRemove && !active_ && particles_.empty() && parent()) removeFromParent();
 }
@@ -252,6 +282,7 @@ void Emitter::cleanup() {
 
 void Emitter::draw(DrawList& out, const Affine2& world, std::uint8_t opacity, Rgb8 colour) const {
     if (particles_.empty() || config_.texture.empty() || opacity == 0) return;
+    catchUp();
     Rect src;
     bool rotated = false;
     std::string texture = config_.texture;

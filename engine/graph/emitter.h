@@ -14,6 +14,10 @@
 // the emitter removes itself once emission has ended and its last particle is gone.
 // A missing or malformed file gives an empty emitter (duration 0, no particles) and a
 // log line.
+//
+// Ages (which end particles) follow every step; positions and velocities are worked out
+// when drawn or asked for (particles()), by the same steps in the same order, so a
+// headless run does not move particles nobody looks at.
 
 #include <cstdint>
 #include <string>
@@ -94,7 +98,10 @@ public:
     /// Seconds since emission (re)started.
     double elapsed() const { return elapsed_; }
     std::size_t particleCount() const { return particles_.size(); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& particles() const {
+        catchUp();
+        return particles_;
+    }
     /// Seed of the private generator (used from now and by resetSystem).
     void setSeed(std::uint64_t seed);
 
@@ -112,7 +119,20 @@ private:
     void startAnimator();
 
     EmitterConfig config_;
-    std::vector<Particle> particles_;
+    /// Applies the motion steps the particles are behind by.
+    void catchUp() const;
+
+    /// One step of motion not yet applied: the gravity then and the step's time.
+    struct Step {
+        Pt2 gravity;
+        float dt = 0;
+    };
+    /// Steps after which motion is caught up even when nobody asks for it.
+    static constexpr std::size_t kMaxLag = 240;
+
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<std::uint32_t> behind_;  // per particle: the first step of steps_ it lacks
+    mutable std::vector<Step> steps_;            // motion steps since the last catch-up
     bool active_ = true;
     double elapsed_ = 0;
     double pending_ = 0;  // particles owed to the emission rate

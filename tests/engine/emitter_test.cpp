@@ -134,6 +134,51 @@ TEST_F(EmitterTest, IsRepeatableAndLeavesTheGamesRandomSequenceAlone) {
     EXPECT_TRUE(a->isActive());
 }
 
+TEST_F(EmitterTest, MotionWorkedOutLateIsTheMotionOfEveryStep) {
+    // Lives of one to five seconds (some end between two looks, some outlast the steps
+    // kept waiting), gravity across and down.
+    EmitterConfig c = lasting();
+    c.rate = 60;
+    c.maxParticles = 50;
+    c.life = {3, 2};
+    c.speed = {80, 40};
+    c.angle = {60, 50};
+    c.gravity = {7, -30};
+    Emitter* watched = Emitter::create(c);
+    Emitter* alone = Emitter::create(c);
+    h.stage()->addChild(watched);
+    h.stage()->addChild(alone);
+    h.tick(2);
+    // The first particle, followed by hand with the same float steps.
+    ASSERT_FALSE(watched->particles().empty());
+    Emitter::Particle first = watched->particles()[0];
+    const float dt = 1.0f / 60;
+    for (int t = 0; t < 400; ++t) {
+        h.tick(1);
+        if (first.age + dt < first.life) {
+            first.age += dt;
+            first.vel += c.gravity * dt;
+            first.pos += first.vel * dt;
+        }
+        ASSERT_EQ(watched->particleCount(), alone->particleCount());
+        if (t % 97 == 0 || t == 250 || t == 399) {
+            // Looked at now and then: the same particles, to the last bit.
+            for (std::size_t i = 0; i < alone->particleCount(); ++i) {
+                EXPECT_EQ(alone->particles()[i].pos, watched->particles()[i].pos) << t << " " << i;
+                EXPECT_EQ(alone->particles()[i].vel, watched->particles()[i].vel) << t << " " << i;
+                EXPECT_EQ(alone->particles()[i].age, watched->particles()[i].age) << t << " " << i;
+            }
+        }
+        if (t == 30) {
+            ASSERT_EQ(watched->particles()[0].age, first.age);
+            EXPECT_EQ(watched->particles()[0].pos, first.pos);
+            EXPECT_EQ(watched->particles()[0].vel, first.vel);
+        }
+        (void)watched->particles();  // the watched one catches up every tick
+    }
+    EXPECT_GT(alone->particleCount(), 0u);
+}
+
 TEST_F(EmitterTest, DrawsOneTintedImagePerParticle) {
     EmitterConfig c = lasting();
     c.rate = 60;
