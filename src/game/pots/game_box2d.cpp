@@ -12,18 +12,6 @@
 #include "engine/motion/action.h"
 #include "engine/ui/layout_root.h"
 
-// Box2D times each phase of every world step for its profile, reading the wall clock
-// about twenty times a step; nothing here reads the profile (the game runs on the fixed
-// clock), and the clock reads cost a tenth of a headless frame while bubbles fall. The
-// library calls its timer through its symbol table, so these definitions, linked into
-// the program, take the place of its own: a timer that always reads zero. Nothing of the
-// simulation depends on it.
-b2Timer::b2Timer() = default;
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const {
-    return 0.0f;
-}
-
 namespace {
 
 b2Vec2 toMetres(ge::Pt2 p) {
