@@ -26,13 +26,22 @@ long traceFrames(const std::string& path) {
 
 void BM_BotLevelWholeProcess(benchmark::State& state) {
     const long level = state.range(0);
-    const std::string trace =
-        (std::filesystem::temp_directory_path() / ("process_bench_" + std::to_string(getpid()) + ".jsonl")).string();
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+    const std::string stem = "process_bench_" + std::to_string(getpid());
+    const std::string trace = (tmp / (stem + ".jsonl")).string();
+    // Each run starts from a new player's save of its own, never the user's.
+    const std::filesystem::path save = tmp / (stem + ".db");
+    const auto removeSave = [&save] {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(save.string() + suffix);
+    };
     double seconds = 0;
     long frames = 0;
     for (auto _ : state) {
+        removeSave();
         const std::string cmd = std::string(HEXBREW_PROGRAM) + " --headless --bot --seed 1 --level " +
-                                std::to_string(level) + " --trace " + trace + " >/dev/null 2>&1";
+                                std::to_string(level) + " --save " + save.string() + " --trace " + trace +
+                                " >/dev/null 2>&1";
         const auto t0 = std::chrono::steady_clock::now();
         const int status = std::system(cmd.c_str());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -43,6 +52,7 @@ void BM_BotLevelWholeProcess(benchmark::State& state) {
         frames += traceFrames(trace);
     }
     std::filesystem::remove(trace);
+    removeSave();
     // Game time over wall time: frames of 1/60 s.
     state.counters["times_real_time"] = seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0;
     state.counters["frames_per_level"] =
