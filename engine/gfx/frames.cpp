@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
 
@@ -82,13 +83,10 @@ bool FrameRegistry::addSheet(const std::string& sheet, const std::string& image)
     // parsed once for the search paths of one generation (as particle files and picture
     // sizes are), and registered again from that parse. Sheets that failed are read
     // again, and report once.
-    if (parsedGeneration_ != AssetFiles::get().generation()) {
-        parsed_.clear();
-        parsedGeneration_ = AssetFiles::get().generation();
-    }
+    std::map<std::string, std::map<std::string, Frame>>& parsed = parsed_.current();
     const std::string key = sheet + '\n' + image;
-    auto cached = parsed_.find(key);
-    if (cached == parsed_.end()) {
+    auto cached = parsed.find(key);
+    if (cached == parsed.end()) {
         std::string text;
         if (!AssetFiles::get().read(sheet, text)) {
             GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" not found", sheet.c_str());
@@ -100,7 +98,7 @@ bool FrameRegistry::addSheet(const std::string& sheet, const std::string& image)
             GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" rejected: %s", sheet.c_str(), error.c_str());
             return false;
         }
-        cached = parsed_.emplace(key, std::move(frames)).first;
+        cached = parsed.emplace(key, std::move(frames)).first;
     }
     for (const auto& [name, frame] : cached->second) frames_[name] = frame;
     sheets_[sheet] = true;

@@ -7,11 +7,11 @@
 // registering the same sheet twice is harmless. Each sheet file is read and parsed once
 // while the search paths stay the same (until they change or clear()).
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/core/geometry.h"
 
 namespace ge {
@@ -44,8 +44,7 @@ private:
     std::map<std::string, Frame> frames_;
     std::map<std::string, bool> sheets_;
     // Sheets as parsed, by sheet and image override, for one generation of search paths.
-    std::map<std::string, std::map<std::string, Frame>> parsed_;
-    std::uint64_t parsedGeneration_ = 0;
+    AssetCache<std::map<std::string, Frame>> parsed_;
 };
 
 struct Flipbook {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
 
@@ -9,12 +10,8 @@ namespace ge {
 namespace {
 
 // Sizes by name, for the search paths of one generation (another pack may differ).
-struct Cache {
-    std::uint64_t generation = 0;
-    std::map<std::string, Extent> sizes;
-};
-Cache& cache() {
-    static Cache c;
+AssetCache<Extent>& cache() {
+    static AssetCache<Extent> c;
     return c;
 }
 
@@ -62,13 +59,9 @@ Extent ImageInfo::sizeFromBytes(const std::string& b) {
 }
 
 Extent ImageInfo::size(const std::string& name) {
-    Cache& c = cache();
-    if (c.generation != AssetFiles::get().generation()) {
-        c.sizes.clear();
-        c.generation = AssetFiles::get().generation();
-    }
-    auto it = c.sizes.find(name);
-    if (it != c.sizes.end()) return it->second;
+    std::map<std::string, Extent>& sizes = cache().current();
+    auto it = sizes.find(name);
+    if (it != sizes.end()) return it->second;
     std::string bytes;
     Extent e;
     if (AssetFiles::get().readPrefix(name, kHeaderBytes, bytes)) {
@@ -79,10 +72,10 @@ Extent ImageInfo::size(const std::string& name) {
     } else {
         GE_WARN("picture \"%s\" not found", name.c_str());
     }
-    c.sizes[name] = e;
+    sizes[name] = e;
     return e;
 }
 
-void ImageInfo::clearCache() { cache().sizes.clear(); }
+void ImageInfo::clearCache() { cache().clear(); }
 
 }  // namespace ge

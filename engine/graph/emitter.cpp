@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
 #include "engine/gfx/frames.h"
@@ -89,24 +90,16 @@ Emitter* Emitter::create(const EmitterConfig& config) { return make<Emitter>(con
 namespace {
 // Particle files as parsed (empty: missing or rejected, and reported), for the search
 // paths of one generation. A busy level makes the same effect again and again.
-struct ConfigCache {
-    std::uint64_t generation = 0;
-    std::map<std::string, std::optional<EmitterConfig>> files;
-};
-ConfigCache& configCache() {
-    static ConfigCache c;
+AssetCache<std::optional<EmitterConfig>>& configCache() {
+    static AssetCache<std::optional<EmitterConfig>> c;
     return c;
 }
 }  // namespace
 
 Emitter* Emitter::create(const std::string& file) {
-    ConfigCache& cache = configCache();
-    if (cache.generation != AssetFiles::get().generation()) {
-        cache.files.clear();
-        cache.generation = AssetFiles::get().generation();
-    }
-    auto it = cache.files.find(file);
-    if (it == cache.files.end()) {
+    std::map<std::string, std::optional<EmitterConfig>>& files = configCache().current();
+    auto it = files.find(file);
+    if (it == files.end()) {
         std::string text, error;
         EmitterConfig config;
         std::optional<EmitterConfig> entry;
@@ -118,12 +111,12 @@ Emitter* Emitter::create(const std::string& file) {
         } else {
             entry = std::move(config);
         }
-        it = cache.files.emplace(file, std::move(entry)).first;
+        it = files.emplace(file, std::move(entry)).first;
     }
     return make<Emitter>(it->second ? *it->second : emptyConfig());
 }
 
-void Emitter::clearCache() { configCache().files.clear(); }
+void Emitter::clearCache() { configCache().clear(); }
 
 bool Emitter::parse(const std::string& text, EmitterConfig& out, std::string* error) {
     Json j;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
@@ -53,12 +54,8 @@ struct Document {
     std::int64_t mtime = 0;
     std::shared_ptr<const json> doc;  // discarded when the text is not JSON
 };
-struct DocumentCache {
-    std::uint64_t generation = 0;
-    std::map<std::string, Document> files;
-};
-DocumentCache& documents() {
-    static DocumentCache c;
+AssetCache<Document>& documents() {
+    static AssetCache<Document> c;
     return c;
 }
 
@@ -72,22 +69,18 @@ bool fileStamp(const std::string& path, std::uintmax_t& size, std::int64_t& mtim
 
 /// The parsed document of a layout file, or null when the file cannot be read.
 std::shared_ptr<const json> document(const std::string& file) {
-    DocumentCache& cache = documents();
-    if (cache.generation != AssetFiles::get().generation()) {
-        cache.files.clear();
-        cache.generation = AssetFiles::get().generation();
-    }
+    std::map<std::string, Document>& files = documents().current();
     const std::string path = AssetFiles::get().resolve(file);
     std::uintmax_t size = 0;
     std::int64_t mtime = 0;
     if (path.empty() || !fileStamp(path, size, mtime)) return nullptr;
-    auto it = cache.files.find(file);
-    if (it != cache.files.end() && it->second.path == path && it->second.size == size && it->second.mtime == mtime)
+    auto it = files.find(file);
+    if (it != files.end() && it->second.path == path && it->second.size == size && it->second.mtime == mtime)
         return it->second.doc;
     std::string text;
     if (!AssetFiles::readPath(path, text)) return nullptr;
     auto doc = std::make_shared<const json>(json::parse(text, nullptr, false));
-    cache.files[file] = Document{path, size, mtime, doc};
+    files[file] = Document{path, size, mtime, doc};
     return doc;
 }
 

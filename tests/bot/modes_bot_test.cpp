@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
+#include "board_equation.h"
 #include "bot_fixture.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
-using Count = std::map<std::pair<int, int>, int>;
 
 std::string line(int type, int col, int row) {
     return std::to_string(type) + "," + std::to_string(col) + "," + std::to_string(row) +
@@ -25,30 +25,8 @@ std::string rowsOf(int rows) {
     return out;
 }
 
-Count cellsOf(const json& board) {
-    Count n;
-    for (const json& e : board) ++n[{e[0].get<int>(), e[1].get<int>()}];
-    return n;
-}
-
-void add(Count& n, const json& c, int by) {
-    n[{c[0].get<int>(), c[1].get<int>()}] += by;
-}
-
-/// The board before plus what the shot's lists say.
-Count predicted(const json& before, const json& shot) {
-    Count n = cellsOf(before);
-    if (!shot["settled"].is_null()) add(n, shot["settled"], 1);
-    for (const json& c : shot["added"]) add(n, c, 1);
-    for (const char* list : {"popped", "cleared", "dropped"})
-        for (const json& c : shot[list]) add(n, c, -1);
-    for (const json& m : shot["moved"]) {
-        add(n, m[0], -1);
-        add(n, m[1], 1);
-    }
-    std::erase_if(n, [](const auto& e) { return e.second == 0; });
-    return n;
-}
+using board_equation::occupied;
+using board_equation::predicted;
 
 struct ModeLevel {
     const char* what;
@@ -83,7 +61,7 @@ TEST_P(ModesBotTest, BotMeetsTheGoalAndTheLevelIsWonOnlyThen) {
         for (std::size_t i = 1; i < r.size() && r[i]["record"] == "shot"; ++i) {
             const json& s = r[i];
             SCOPED_TRACE("shot " + std::to_string(s["shot"].get<int>()));
-            EXPECT_EQ(predicted(before, s), cellsOf(s["board"]));
+            EXPECT_EQ(predicted(before, s), occupied(s["board"]));
             before = s["board"];
             moved += static_cast<int>(s["moved"].size());
             met += static_cast<int>(s["animals_freed"].size() + s["bosses_defeated"].size());

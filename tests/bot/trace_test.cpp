@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "board_equation.h"
 #include "bot_fixture.h"
 
 namespace {
@@ -39,33 +40,8 @@ std::vector<std::string> keysOf(const json& record) {
     return keys;
 }
 
-using Count = std::map<std::pair<int, int>, int>;
-
-Count occupied(const json& board) {
-    Count n;
-    for (const json& e : board) ++n[{e[0].get<int>(), e[1].get<int>()}];
-    return n;
-}
-
-void add(Count& n, const json& c, int by) {
-    n[{c[0].get<int>(), c[1].get<int>()}] += by;
-}
-
-/// The board after the shot as its lists tell it, per cell: before + settled + added -
-/// popped - cleared - dropped, each move taken from its first cell to its second.
-Count predicted(const json& before, const json& shot) {
-    Count n = occupied(before);
-    if (!shot["settled"].is_null()) add(n, shot["settled"], 1);
-    for (const json& c : shot["added"]) add(n, c, 1);
-    for (const char* list : {"popped", "cleared", "dropped"})
-        for (const json& c : shot[list]) add(n, c, -1);
-    for (const json& m : shot["moved"]) {
-        add(n, m[0], -1);
-        add(n, m[1], 1);
-    }
-    std::erase_if(n, [](const auto& e) { return e.second == 0; });
-    return n;
-}
+using board_equation::occupied;
+using board_equation::predicted;
 
 /// A level of `rows` generated rows, 40 shots in four colours, target: row 0 cleared.
 constexpr int kGenerated = 30;

@@ -84,17 +84,25 @@ struct RankContext {
 };
 RankContext* g_rank = nullptr;  // main thread only, set for the length of one rank()
 
+/// Points `slot` (one of the contexts here) at `value` for the guard's scope, and back
+/// at what it held before when the scope ends.
+template <class T>
+class SetForScope {
+  public:
+    SetForScope(T*& slot, T* value) : slot_(slot), outer_(std::exchange(slot, value)) {}
+    ~SetForScope() { slot_ = outer_; }
+    SetForScope(const SetForScope&) = delete;
+    SetForScope& operator=(const SetForScope&) = delete;
+
+  private:
+    T*& slot_;
+    T* outer_;
+};
+
 bool ranking(const GameUI& ui, int type) { return g_rank && g_rank->ui == &ui && g_rank->type == type; }
 
 // The bot's own bubbles while its beforeTick weighs a shot (main thread only).
 const std::set<Cell>* g_own = nullptr;
-struct OwnCells {
-    explicit OwnCells(const std::set<Cell>* own) : outer(std::exchange(g_own, own)) {}
-    ~OwnCells() { g_own = outer; }
-    OwnCells(const OwnCells&) = delete;
-    OwnCells& operator=(const OwnCells&) = delete;
-    const std::set<Cell>* outer;
-};
 // One shot's deliberation (the booster check and the plain fan, in one tick) ranks the
 // fan several times on the same board. The guide's path does not depend on the bubble's
 // type (only the colour of its dots does), so each direction is traced once for all of
@@ -129,14 +137,6 @@ const GuidePath& tracedGuide(const GameUI& ui, const GuideInput& in, const GameU
     }
     return it->second;
 }
-/// Sets the deliberation for one scope.
-struct Deliberating {
-    explicit Deliberating(DeliberationContext* context) : outer(std::exchange(g_deliberation, context)) {}
-    ~Deliberating() { g_deliberation = outer; }
-    Deliberating(const Deliberating&) = delete;
-    Deliberating& operator=(const Deliberating&) = delete;
-    DeliberationContext* outer;
-};
 
 }  // namespace
 
@@ -682,10 +682,11 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
     context.type = type;
     context.launcher = ui.launcherPoint();
     context.board = boardCells(ui);
-    RankContext* outer = std::exchange(g_rank, &context);
     std::vector<Choice> out;
-    for (const ge::Pt2& d : fan()) out.push_back({d, predict(ui, d, type)});
-    g_rank = outer;
+    {
+        const SetForScope<RankContext> scope(g_rank, &context);
+        for (const ge::Pt2& d : fan()) out.push_back({d, predict(ui, d, type)});
+    }
     std::stable_sort(out.begin(), out.end(),
                      [](const Choice& a, const Choice& b) { return a.outcome.score > b.outcome.score; });
     return out;
@@ -748,7 +749,7 @@ GameReviveUI* findOffer(ge::Element* e) {
 
 void Bot::beforeTick(GameUI& ui) {
     if (m_finished) return;
-    const OwnCells own(&m_own);
+    const SetForScope<const std::set<Cell>> own(g_own, &m_own);
     if (m_accept) {
         m_accept = false;
         m_revived = true;
@@ -797,7 +798,7 @@ void Bot::beforeTick(GameUI& ui) {
     // and the plain fan; the plain fan is ranked once (nothing changes the board between).
     DeliberationContext deliberation;
     deliberation.ui = &ui;
-    const Deliberating scope(&deliberation);
+    const SetForScope<DeliberationContext> scope(g_deliberation, &deliberation);
     std::optional<std::vector<Choice>> plain;
     // A booster worth more than the plain shot is loaded first (once per shot).
     if (m_booster_shot != m_fired) {
@@ -818,7 +819,6 @@ void Bot::beforeTick(GameUI& ui) {
         const bool swapped = ui.m_can_change && ui.m_shoot_vt.front()->m_type == m_swap_front;
         if (!swapped && --m_swap_ticks > 0) return;
         m_swap_ticks = 0;
-        plain.reset();  // the front may have changed
     } else if (m_swap_shot != m_fired) {
         m_swap_shot = m_fired;
         weighSwap = true;
