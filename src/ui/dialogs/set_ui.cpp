@@ -1,5 +1,7 @@
 #include "ui/dialogs/set_ui.h"
 
+#include <functional>
+
 #include "app/load_ui.h"
 #include "audio/audio_manager.h"
 #include "engine/app/app.h"
@@ -103,7 +105,8 @@ void SetUI::onTouchClose(ge::Widget* sender, ge::TouchPhase phase) {
     }
 }
 
-void SetUI::toggleSwitch(ge::Widget* sender, ge::TouchPhase phase, bool music) {
+void SetUI::toggleSwitch(ge::Widget* sender, ge::TouchPhase phase, const std::function<bool()>& isOn,
+                         const std::function<void(bool)>& turn) {
     if (!m_touchable) return;
     switch (phase) {
         case ge::TouchPhase::began:
@@ -112,14 +115,9 @@ void SetUI::toggleSwitch(ge::Widget* sender, ge::TouchPhase phase, bool music) {
             break;
         case ge::TouchPhase::ended: {
             DataManager::BtnOff_Ani0(sender, 1);
-            AudioManager* audio = AudioManager::GetInstance();
-            const bool on = !(music ? audio->getMusicSwitchSet() : audio->getVoiceSwitchSet());
+            const bool on = !isOn();
+            turn(on);
             sender->setBright(on);
-            if (music) {
-                audio->setMusicSwitch(on);
-            } else {
-                audio->setVoiceSwitchSet(on);
-            }
             break;
         }
         case ge::TouchPhase::cancelled:
@@ -131,34 +129,22 @@ void SetUI::toggleSwitch(ge::Widget* sender, ge::TouchPhase phase, bool music) {
 }
 
 void SetUI::onTouchMusicBtn(ge::Widget* sender, ge::TouchPhase phase) {
-    toggleSwitch(sender, phase, true);
+    AudioManager* audio = AudioManager::GetInstance();
+    toggleSwitch(
+        sender, phase, [audio] { return audio->getMusicSwitchSet(); }, [audio](bool on) { audio->setMusicSwitch(on); });
 }
 
 void SetUI::onTouchSoundBtn(ge::Widget* sender, ge::TouchPhase phase) {
-    toggleSwitch(sender, phase, false);
+    AudioManager* audio = AudioManager::GetInstance();
+    toggleSwitch(
+        sender, phase, [audio] { return audio->getVoiceSwitchSet(); },
+        [audio](bool on) { audio->setVoiceSwitchSet(on); });
 }
 
 void SetUI::onTouchColourBtn(ge::Widget* sender, ge::TouchPhase phase) {
-    if (!m_touchable) return;
-    switch (phase) {
-        case ge::TouchPhase::began:
-            DataManager::BtnOn_Ani0(sender, 1);
-            ui::tapSound(phase);
-            break;
-        case ge::TouchPhase::ended: {
-            DataManager::BtnOff_Ani0(sender, 1);
-            DataManager* data = DataManager::getInstance();
-            const bool on = !data->getColourSymbols();
-            data->setColourSymbols(on);
-            sender->setBright(on);
-            break;
-        }
-        case ge::TouchPhase::cancelled:
-            DataManager::BtnOff_Ani0(sender, 1);
-            break;
-        case ge::TouchPhase::moved:
-            break;
-    }
+    DataManager* data = DataManager::getInstance();
+    toggleSwitch(
+        sender, phase, [data] { return data->getColourSymbols(); }, [data](bool on) { data->setColourSymbols(on); });
 }
 
 void SetUI::onTouchExitBtn(ge::Widget*, ge::TouchPhase phase) {

@@ -11,6 +11,8 @@
 // In a level the panel does nothing until the level has been introduced: the level
 // screen creates it not touchable and makes it touchable when play starts.
 
+#include <functional>
+
 #include "app/popup_window.h"
 
 class SetUI : public PopupWindow {
@@ -51,7 +53,10 @@ class SetUI : public PopupWindow {
   private:
     void build();
     void stopAnimations();
-    void toggleSwitch(ge::Widget* sender, ge::TouchPhase phase, bool music);
+    /// A switch button: pressed and released as the others; its release flips what
+    /// `isOn` reads through `turn` and shows the new state.
+    void toggleSwitch(ge::Widget* sender, ge::TouchPhase phase, const std::function<bool()>& isOn,
+                      const std::function<void(bool)>& turn);
 
     bool m_touchable = true;
     bool m_open = false;
