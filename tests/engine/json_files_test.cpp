@@ -105,6 +105,7 @@ TEST(JsonFilesTest, ANameGivenTwiceCountsWithItsLastValue) {
     // Only the last value is read, so a bad first one is no fault.
     ge::RigFileData data = rigData(movement(R"("duration": "x", "duration": 6,
         "bones": {"b": [{"frame": "bad"}], "b": [{"frame": 2, "rotation": 5, "rotation": 7}]})"));
+    ASSERT_EQ(data.armatures.size(), 1u);
     const ge::RigMovementData& m = data.armatures[0]->movements[0];
     EXPECT_EQ(m.frames, 6);
     ASSERT_EQ(m.tracks.size(), 1u);
@@ -131,8 +132,9 @@ TEST(JsonFilesTest, ANameGivenTwiceCountsWithItsLastValue) {
 
 TEST(JsonFilesTest, MembersAreReadInTheOrderOfTheirNames) {
     // Tracks are listed by bone name, whatever the order of the file.
-    ge::RigFileData data = rigData(R"("bones": [{"name": "b"}, {"name": "a"}, {"name": "c"}],
-        "movements": [{"name": "m", "duration": 1, "bones": {"c": [], "a": [], "b": []}}])");
+    ge::RigFileData data = rigData(rig(R"("bones": [{"name": "b"}, {"name": "a"}, {"name": "c"}],
+        "movements": [{"name": "m", "duration": 1, "bones": {"c": [], "a": [], "b": []}}])"));
+    ASSERT_EQ(data.armatures.size(), 1u);
     const auto& tracks = data.armatures[0]->movements[0].tracks;
     ASSERT_EQ(tracks.size(), 3u);
     EXPECT_EQ(tracks[0].bone, 1);
@@ -171,9 +173,11 @@ TEST(JsonFilesTest, NumbersBecomeFloatsFromTheirOwnType) {
     ASSERT_NE(font, nullptr) << error;
     EXPECT_EQ(font->lineHeight, up);
 
-    ge::RigFileData data = rigData(R"("bones": [{"name": "b", "pos": [)" + big + R"(, 0], "rotation": -0},
-                                               {"name": "c", "rotation": -0.0}])");
+    ge::RigFileData data = rigData(rig(R"("bones": [{"name": "b", "pos": [)" + big + R"(, 0], "rotation": -0},
+                                                   {"name": "c", "rotation": -0.0}])"));
+    ASSERT_EQ(data.armatures.size(), 1u);
     const auto& bones = data.armatures[0]->bones;
+    ASSERT_EQ(bones.size(), 2u);
     EXPECT_EQ(bones[0].pose.pos.x, even);
     // -0 is the integer zero; -0.0 keeps its sign.
     EXPECT_FALSE(std::signbit(bones[0].pose.rotation));
