@@ -2,8 +2,8 @@
 //
 // Byte 0 even: the rest is the save file itself. It is opened as the game opens its save
 // (a broken file is set aside, a good one loaded), every typed read of a few keys runs,
-// a set is made and the file opened again: nothing may crash, and the value set must
-// read back.
+// a set and a batch are made and the file opened again: nothing may crash, and the values
+// set must read back.
 //
 // Byte 0 odd: the rest is a list of stored values, written into a store in memory as a
 // damaged or edited save would hold them; then the player's progress is read and played
@@ -84,9 +84,16 @@ void fileBytes(const std::uint8_t* data, std::size_t size) {
         }
         store->setInt("fuzz", 41);
         if (store->getInt("fuzz") != 41) std::abort();
+        {
+            ge::KeyStore::Batch batch(*store);
+            store->setInt("batch", 7);
+            store->remove("k");
+            if (store->getInt("batch") != 7 || store->has("k")) std::abort();
+        }
     }
     auto again = ge::KeyStore::open(path);
     (void)again->getInt("fuzz");
+    (void)again->getInt("batch");
 }
 
 constexpr const char* kKeys[] = {

@@ -8,7 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    libsqlite3-dev nlohmann-json3-dev libbox2d-dev libpng-dev
+    libsqlite3-dev nlohmann-json3-dev libsimdjson-dev libbox2d-dev libpng-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
     libcairo2-dev sox
     libfreetype-dev openjdk-17-jdk-headless

@@ -1,9 +1,8 @@
 #include "engine/gfx/fonts.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
+#include "engine/rig/json_dom.h"
 
 namespace ge {
 
@@ -14,51 +13,60 @@ FontLibrary& FontLibrary::get() {
 
 std::unique_ptr<BitmapFont> FontLibrary::parse(const std::string& text, const std::string& fontFile,
                                                std::string* error) {
+    using json_dom::Element;
     auto fail = [&](const char* why) -> std::unique_ptr<BitmapFont> {
         if (error) *error = why;
         return nullptr;
     };
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-    // value("format", "") would throw for a member of another type; check the type first.
-    if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != "ge-font/1")
-        return fail("format is not ge-font/1");
+    json_dom::Document doc;
+    json_dom::Object j;
+    if (!doc.parse(text) || doc.root().get_object().get(j)) return fail("not a JSON object");
+    std::string format;
+    if (!json_dom::string(j, "format", format) || format != "ge-font/1") return fail("format is not ge-font/1");
     auto font = std::make_unique<BitmapFont>();
-    if (!j.contains("image") || !j["image"].is_string()) return fail("no image");
-    font->image = j["image"].get<std::string>();
+    if (!json_dom::string(j, "image", font->image)) return fail("no image");
     if (font->image.find('/') == std::string::npos) {
         std::size_t slash = fontFile.rfind('/');
         if (slash != std::string::npos) font->image = fontFile.substr(0, slash + 1) + font->image;
     }
-    if (!j.contains("lineHeight") || !j["lineHeight"].is_number()) return fail("no lineHeight");
-    font->lineHeight = j["lineHeight"].get<float>();
-    font->base = j.contains("base") && j["base"].is_number() ? j["base"].get<float>() : font->lineHeight;
-    if (!j.contains("glyphs") || !j["glyphs"].is_object()) return fail("glyphs must be an object");
-    for (auto it = j["glyphs"].begin(); it != j["glyphs"].end(); ++it) {
-        const auto& g = it.value();
+    Element member;
+    if (!json_dom::member(j, "lineHeight", member) || !json_dom::isNumber(member)) return fail("no lineHeight");
+    font->lineHeight = json_dom::toFloat(member);
+    font->base = json_dom::member(j, "base", member) && json_dom::isNumber(member) ? json_dom::toFloat(member)
+                                                                                 : font->lineHeight;
+    json_dom::Object glyphs;
+    if (!json_dom::member(j, "glyphs", member) || member.get_object().get(glyphs))
+        return fail("glyphs must be an object");
+    // By key, as they were always read: of two bad glyphs the first by key is reported.
+    for (const auto& [key, value] : json_dom::sortedMembers(glyphs)) {
         unsigned code = 0;
-        const std::string& key = it.key();
         if (key.empty() || key.size() > 7) return fail("glyph key must be a character code");
         for (char c : key) {
             if (c < '0' || c > '9') return fail("glyph key must be a character code");
             code = code * 10 + static_cast<unsigned>(c - '0');
         }
-        if (!g.is_object() || !g.contains("rect") || !g["rect"].is_array() || g["rect"].size() != 4)
+        json_dom::Object g;
+        json_dom::Array rect;
+        if (value.get_object().get(g) || !json_dom::member(g, "rect", member) || member.get_array().get(rect) ||
+            json_dom::count(rect) != 4)
             return fail("glyph rect must be [x, y, w, h]");
         Glyph gl;
         float r[4];
-        for (int i = 0; i < 4; ++i) {
-            if (!g["rect"][i].is_number()) return fail("glyph rect must be numbers");
-            r[i] = g["rect"][i].get<float>();
+        int i = 0;
+        for (Element x : rect) {
+            if (!json_dom::isNumber(x)) return fail("glyph rect must be numbers");
+            r[i++] = json_dom::toFloat(x);
         }
         gl.rect = {r[0], r[1], r[2], r[3]};
-        if (g.contains("offset")) {
-            const auto& o = g["offset"];
-            if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number())
-                return fail("glyph offset must be [x, y]");
-            gl.offset = {o[0].get<float>(), o[1].get<float>()};
+        if (json_dom::member(g, "offset", member)) {
+            json_dom::Array o;
+            if (member.get_array().get(o) || json_dom::count(o) != 2) return fail("glyph offset must be [x, y]");
+            Element x = o.at(0).value_unsafe(), y = o.at(1).value_unsafe();
+            if (!json_dom::isNumber(x) || !json_dom::isNumber(y)) return fail("glyph offset must be [x, y]");
+            gl.offset = {json_dom::toFloat(x), json_dom::toFloat(y)};
         }
-        gl.advance = g.contains("advance") && g["advance"].is_number() ? g["advance"].get<float>() : r[2];
+        gl.advance = json_dom::member(g, "advance", member) && json_dom::isNumber(member) ? json_dom::toFloat(member)
+                                                                                        : r[2];
         font->glyphs[code] = gl;
     }
     return font;

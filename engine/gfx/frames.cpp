@@ -1,10 +1,9 @@
 #include "engine/gfx/frames.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
+#include "engine/rig/json_dom.h"
 
 namespace ge {
 
@@ -14,19 +13,18 @@ FrameRegistry& FrameRegistry::get() {
 }
 
 namespace {
-bool numbers(const nlohmann::json& j, std::size_t n, float* out) {
-    if (!j.is_array() || j.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
+using json_dom::Element;
 
-std::string siblingPath(const std::string& sheet, const std::string& file) {
-    if (file.empty() || file.find('/') != std::string::npos) return file;
-    std::size_t slash = sheet.rfind('/');
-    return slash == std::string::npos ? file : sheet.substr(0, slash + 1) + file;
+// Exactly n numbers, each converted to float from its own type.
+bool numbers(Element e, std::size_t n, float* out) {
+    json_dom::Array a;
+    if (e.get_array().get(a)) return false;
+    std::size_t i = 0;
+    for (Element x : a) {
+        if (i == n || !json_dom::isNumber(x)) return false;
+        out[i++] = json_dom::toFloat(x);
+    }
+    return i == n;
 }
 }  // namespace
 
@@ -37,42 +35,46 @@ bool FrameRegistry::parseSheet(const std::string& text, const std::string& sheet
         if (error) *error = why;
         return false;
     };
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-    // value("format", "") would throw for a member of another type; check the type first.
-    if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != "ge-atlas/1")
-        return fail("format is not ge-atlas/1");
+    json_dom::Document doc;
+    json_dom::Object j;
+    if (!doc.parse(text) || doc.root().get_object().get(j)) return fail("not a JSON object");
+    std::string format;
+    if (!json_dom::string(j, "format", format) || format != "ge-atlas/1") return fail("format is not ge-atlas/1");
     std::string picture = image;
     if (picture.empty()) {
-        if (j.contains("image") && j["image"].is_string())
-            picture = siblingPath(sheetName, j["image"].get<std::string>());
-        else
-            return fail("no image");
+        if (!json_dom::string(j, "image", picture)) return fail("no image");
+        picture = json_dom::besideFile(sheetName, picture);
     }
-    if (!j.contains("frames") || !j["frames"].is_object()) return fail("frames must be an object");
+    Element framesMember;
+    json_dom::Object frames;
+    if (!json_dom::member(j, "frames", framesMember) || framesMember.get_object().get(frames))
+        return fail("frames must be an object");
     std::map<std::string, Frame> parsed;
-    for (auto it = j["frames"].begin(); it != j["frames"].end(); ++it) {
-        const auto& f = it.value();
-        if (!f.is_object()) return fail("a frame is not an object");
+    // By name: of two bad frames the first by name is the one reported.
+    for (const auto& [name, value] : json_dom::sortedMembers(frames)) {
+        json_dom::Object f;
+        if (value.get_object().get(f)) return fail("a frame is not an object");
         Frame fr;
         fr.texture = picture;
         float r[4], o[2] = {0, 0}, off[2] = {0, 0};
-        if (!f.contains("rect") || !numbers(f["rect"], 4, r)) return fail("frame rect must be [x, y, w, h]");
+        Element member;
+        if (!json_dom::member(f, "rect", member) || !numbers(member, 4, r))
+            return fail("frame rect must be [x, y, w, h]");
         if (r[2] < 0 || r[3] < 0) return fail("frame rect has a negative size");
         fr.rect = {r[0], r[1], r[2], r[3]};
-        if (f.contains("original")) {
-            if (!numbers(f["original"], 2, o)) return fail("frame original must be [w, h]");
+        if (json_dom::member(f, "original", member)) {
+            if (!numbers(member, 2, o)) return fail("frame original must be [w, h]");
             fr.original = {o[0], o[1]};
         } else {
             fr.original = {r[2], r[3]};
         }
-        if (f.contains("offset") && !numbers(f["offset"], 2, off)) return fail("frame offset must be [dx, dy]");
+        if (json_dom::member(f, "offset", member) && !numbers(member, 2, off))
+            return fail("frame offset must be [dx, dy]");
         fr.offset = {off[0], off[1]};
-        if (f.contains("rotated")) {
-            if (!f["rotated"].is_boolean()) return fail("frame rotated must be a boolean");
-            fr.rotated = f["rotated"].get<bool>();
+        if (json_dom::member(f, "rotated", member)) {
+            if (member.get_bool().get(fr.rotated)) return fail("frame rotated must be a boolean");
         }
-        parsed[it.key()] = fr;
+        parsed.emplace_hint(parsed.end(), std::string(name), std::move(fr));
     }
     for (auto& [k, v] : parsed) out[k] = v;
     return true;

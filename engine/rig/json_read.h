@@ -1,7 +1,8 @@
 #pragma once
-// Checked readers for the engine's JSON formats (rig and emitter files). Every reader
-// returns false instead of throwing, and numbers must be finite and fit a float, so a
-// malformed file can never reach undefined behaviour further on.
+// Checked readers for the engine's JSON formats read with nlohmann (emitter files; the
+// other asset files use their simdjson twins in json_dom.h). Every reader returns false
+// instead of throwing, and numbers must be finite and fit a float, so a malformed file
+// can never reach undefined behaviour further on.
 
 #include <cfloat>
 #include <cmath>
@@ -69,13 +70,6 @@ inline bool openDocument(const std::string& text, const char* format, Json& out,
         return false;
     }
     return true;
-}
-
-/// A name without a folder sits beside the file that names it.
-inline std::string besideFile(const std::string& file, const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos) return name;
-    std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? name : file.substr(0, slash + 1) + name;
 }
 
 }  // namespace ge::json_read

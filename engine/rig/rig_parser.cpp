@@ -5,122 +5,155 @@
 #include <climits>
 #include <set>
 
-#include "engine/rig/json_read.h"
+#include "engine/rig/json_dom.h"
 #include "engine/rig/rig_data.h"
 
 namespace ge {
 namespace {
 
-using json_read::Json;
+using json_dom::Array;
+using json_dom::Element;
+using json_dom::Object;
+
+// Where a value sits in the file ("armatures[0].movements[1].bones.arm[2]"): a chain of
+// parts on the stack, each naming its parent, spelt out only when a fault is reported.
+class Where {
+public:
+    explicit Where(std::string_view name) : name_(name) {}
+    Where(const Where& parent, std::string_view name) : parent_(&parent), name_(name) {}
+    Where(const Where& parent, std::size_t index) : parent_(&parent), index_(index), isIndex_(true) {}
+
+    std::string text() const {
+        std::string s = parent_ ? parent_->text() : std::string();
+        if (isIndex_) return s + "[" + std::to_string(index_) + "]";
+        if (parent_) s += '.';
+        s.append(name_);
+        return s;
+    }
+
+private:
+    const Where* parent_ = nullptr;
+    std::string_view name_;
+    std::size_t index_ = 0;
+    bool isIndex_ = false;
+};
 
 // Carries the first fault out of the nested readers.
 struct Fault {
     std::string what;
 };
 
-[[noreturn]] void fault(const std::string& where, const char* what) { throw Fault{where + ": " + what}; }
+[[noreturn]] void fault(const Where& where, const char* what) { throw Fault{where.text() + ": " + what}; }
 
-float readNumber(const Json& obj, const char* key, float fallback, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
+Object asObject(Element e, const Where& where) {
+    Object obj;
+    if (e.get_object().get(obj)) fault(where, "must be an object");
+    return obj;
+}
+
+float readNumber(Object obj, const char* key, float fallback, const Where& where) {
+    Element e;
+    if (!json_dom::member(obj, key, e)) return fallback;
     float v = 0;
-    if (!json_read::number(*it, v)) fault(where + "." + key, "must be a finite number");
+    if (!json_dom::number(e, v)) fault(Where(where, key), "must be a finite number");
     return v;
 }
 
-Pt2 readPair(const Json& obj, const char* key, Pt2 fallback, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
+Pt2 readPair(Object obj, const char* key, Pt2 fallback, const Where& where) {
+    Element e;
+    if (!json_dom::member(obj, key, e)) return fallback;
     Pt2 p;
-    if (!json_read::pair(*it, p)) fault(where + "." + key, "must be [x, y] of numbers");
+    if (!json_dom::pair(e, p)) fault(Where(where, key), "must be [x, y] of numbers");
     return p;
 }
 
 // Scale is [sx, sy] or one number for both axes.
-Pt2 readScale(const Json& obj, Pt2 fallback, const std::string& where) {
-    auto it = obj.find("scale");
-    if (it == obj.end()) return fallback;
+Pt2 readScale(Object obj, Pt2 fallback, const Where& where) {
+    Element e;
+    if (!json_dom::member(obj, "scale", e)) return fallback;
     float s = 0;
-    if (json_read::number(*it, s)) return {s, s};
+    if (json_dom::number(e, s)) return {s, s};
     Pt2 p;
-    if (!json_read::pair(*it, p)) fault(where + ".scale", "must be a number or [sx, sy]");
+    if (!json_dom::pair(e, p)) fault(Where(where, "scale"), "must be a number or [sx, sy]");
     return p;
 }
 
-RigPose readPose(const Json& obj, const RigPose& fallback, const std::string& where) {
+RigPose readPose(Object obj, const RigPose& fallback, const Where& where) {
     RigPose p;
     p.pos = readPair(obj, "pos", fallback.pos, where);
     p.rotation = readNumber(obj, "rotation", fallback.rotation, where);
     p.scale = readScale(obj, fallback.scale, where);
     p.opacity = readNumber(obj, "opacity", fallback.opacity, where);
-    if (p.opacity < 0 || p.opacity > 255) fault(where + ".opacity", "must be 0..255");
+    if (p.opacity < 0 || p.opacity > 255) fault(Where(where, "opacity"), "must be 0..255");
     return p;
 }
 
-int readDisplayIndex(const Json& j, std::size_t displays, const std::string& where) {
+int readDisplayIndex(Element e, std::size_t displays, const Where& where) {
     int d = 0;
-    if (!json_read::integer(j, -1, static_cast<long long>(displays) - 1, d))
+    if (!json_dom::integer(e, -1, static_cast<long long>(displays) - 1, d))
         fault(where, "must be -1 or the index of one of the bone's displays");
     return d;
 }
 
-std::string readName(const Json& obj, const std::string& where) {
+std::string readName(Object obj, const Where& where) {
     std::string name;
-    if (!json_read::string(obj, "name", name) || name.empty())
-        fault(where + ".name", "must be a non-empty string");
+    if (!json_dom::string(obj, "name", name) || name.empty())
+        fault(Where(where, "name"), "must be a non-empty string");
     return name;
 }
 
-RigBoneData readBone(const Json& b, const RigArmatureData& arm, const std::string& where) {
-    if (!b.is_object()) fault(where, "must be an object");
+RigBoneData readBone(Element e, const RigArmatureData& arm, const Where& where) {
+    Object b = asObject(e, where);
     RigBoneData bone;
     bone.name = readName(b, where);
-    if (arm.boneIndex(bone.name) >= 0) fault(where + ".name", "repeats an earlier bone");
-    auto parent = b.find("parent");
-    if (parent != b.end() && !parent->is_null()) {
-        if (!parent->is_string()) fault(where + ".parent", "must be a bone name or null");
-        bone.parent = arm.boneIndex(parent->get<std::string>());
+    if (arm.boneIndex(bone.name) >= 0) fault(Where(where, "name"), "repeats an earlier bone");
+    Element parent;
+    if (json_dom::member(b, "parent", parent) && !parent.is_null()) {
+        if (!parent.is_string()) fault(Where(where, "parent"), "must be a bone name or null");
+        bone.parent = arm.boneIndex(std::string(json_dom::text(parent)));
         // Parents come first, which also rules out cycles.
-        if (bone.parent < 0) fault(where + ".parent", "must name a bone listed earlier");
+        if (bone.parent < 0) fault(Where(where, "parent"), "must name a bone listed earlier");
     }
-    auto displays = b.find("displays");
-    if (displays != b.end()) {
-        if (!displays->is_array()) fault(where + ".displays", "must be a list of names");
-        for (const Json& d : *displays) {
-            if (!d.is_string()) fault(where + ".displays", "must be a list of names");
-            bone.displays.push_back(d.get<std::string>());
+    Element displays;
+    if (json_dom::member(b, "displays", displays)) {
+        Array list;
+        if (displays.get_array().get(list)) fault(Where(where, "displays"), "must be a list of names");
+        for (Element d : list) {
+            if (!d.is_string()) fault(Where(where, "displays"), "must be a list of names");
+            bone.displays.emplace_back(json_dom::text(d));
         }
     }
-    auto display = b.find("display");
-    if (display != b.end())
-        bone.display = readDisplayIndex(*display, bone.displays.size(), where + ".display");
+    Element display;
+    if (json_dom::member(b, "display", display))
+        bone.display = readDisplayIndex(display, bone.displays.size(), Where(where, "display"));
     else
         bone.display = bone.displays.empty() ? -1 : 0;
     bone.pose = readPose(b, RigPose{}, where);
-    auto z = b.find("z");
-    if (z != b.end() && !json_read::integer(*z, INT_MIN, INT_MAX, bone.z))
-        fault(where + ".z", "must be a whole number");
+    Element z;
+    if (json_dom::member(b, "z", z) && !json_dom::integer(z, INT_MIN, INT_MAX, bone.z))
+        fault(Where(where, "z"), "must be a whole number");
     return bone;
 }
 
-RigTrack readTrack(const Json& keys, int boneIndex, const RigBoneData& bone, const std::string& where) {
-    if (!keys.is_array()) fault(where, "must be a list of keys");
+RigTrack readTrack(Element e, int boneIndex, const RigBoneData& bone, const Where& where) {
+    Array keys;
+    if (e.get_array().get(keys)) fault(where, "must be a list of keys");
     RigTrack track;
     track.bone = boneIndex;
     RigPose carried = bone.pose;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const Json& k = keys[i];
-        std::string at = where + "[" + std::to_string(i) + "]";
-        if (!k.is_object()) fault(at, "must be an object");
+    std::size_t i = 0;
+    for (Element k : keys) {
+        Where at(where, i++);
+        Object obj = asObject(k, at);
         RigKey key;
-        auto frame = k.find("frame");
-        if (frame == k.end() || !json_read::number(*frame, key.frame) || key.frame < 0)
-            fault(at + ".frame", "must be a number >= 0");
-        key.pose = readPose(k, carried, at);
+        Element frame;
+        if (!json_dom::member(obj, "frame", frame) || !json_dom::number(frame, key.frame) || key.frame < 0)
+            fault(Where(at, "frame"), "must be a number >= 0");
+        key.pose = readPose(obj, carried, at);
         carried = key.pose;
-        auto display = k.find("display");
-        if (display != k.end()) {
-            key.display = readDisplayIndex(*display, bone.displays.size(), at + ".display");
+        Element display;
+        if (json_dom::member(obj, "display", display)) {
+            key.display = readDisplayIndex(display, bone.displays.size(), Where(at, "display"));
             key.hasDisplay = true;
         }
         track.keys.push_back(key);
@@ -130,42 +163,46 @@ RigTrack readTrack(const Json& keys, int boneIndex, const RigBoneData& bone, con
     return track;
 }
 
-RigMovementData readMovement(const Json& m, const RigArmatureData& arm, const std::string& where) {
-    if (!m.is_object()) fault(where, "must be an object");
+RigMovementData readMovement(Element e, const RigArmatureData& arm, const Where& where) {
+    Object m = asObject(e, where);
     RigMovementData mv;
     mv.name = readName(m, where);
-    if (arm.movementIndex(mv.name) >= 0) fault(where + ".name", "repeats an earlier movement");
-    auto duration = m.find("duration");
-    if (duration == m.end() || !json_read::number(*duration, mv.frames) || mv.frames < 0)
-        fault(where + ".duration", "must be a number of frames >= 0");
-    auto loop = m.find("loop");
-    if (loop != m.end()) {
-        if (!loop->is_boolean()) fault(where + ".loop", "must be true or false");
-        mv.loop = loop->get<bool>();
+    if (arm.movementIndex(mv.name) >= 0) fault(Where(where, "name"), "repeats an earlier movement");
+    Element duration;
+    if (!json_dom::member(m, "duration", duration) || !json_dom::number(duration, mv.frames) || mv.frames < 0)
+        fault(Where(where, "duration"), "must be a number of frames >= 0");
+    Element loop;
+    if (json_dom::member(m, "loop", loop)) {
+        if (loop.get_bool().get(mv.loop)) fault(Where(where, "loop"), "must be true or false");
     }
-    auto bones = m.find("bones");
-    if (bones != m.end()) {
-        if (!bones->is_object()) fault(where + ".bones", "must map bone names to keys");
-        for (auto it = bones->begin(); it != bones->end(); ++it) {
-            int index = arm.boneIndex(it.key());
-            std::string at = where + ".bones." + it.key();
+    Element bones;
+    if (json_dom::member(m, "bones", bones)) {
+        const Where bonesAt(where, "bones");
+        Object byName;
+        if (bones.get_object().get(byName)) fault(bonesAt, "must map bone names to keys");
+        // By name, as the tracks were always listed.
+        for (const auto& [name, keys] : json_dom::sortedMembers(byName)) {
+            const Where at(bonesAt, name);
+            int index = arm.boneIndex(std::string(name));
             if (index < 0) fault(at, "is not a bone of the armature");
-            mv.tracks.push_back(readTrack(it.value(), index, arm.bones[static_cast<std::size_t>(index)], at));
+            mv.tracks.push_back(readTrack(keys, index, arm.bones[static_cast<std::size_t>(index)], at));
         }
     }
-    auto events = m.find("events");
-    if (events != m.end()) {
-        if (!events->is_array()) fault(where + ".events", "must be a list");
-        for (std::size_t i = 0; i < events->size(); ++i) {
-            const Json& e = (*events)[i];
-            std::string at = where + ".events[" + std::to_string(i) + "]";
-            if (!e.is_object()) fault(at, "must be an object");
-            RigFrameEvent ev;
-            auto frame = e.find("frame");
-            if (frame == e.end() || !json_read::integer(*frame, 0, INT_MAX, ev.frame))
-                fault(at + ".frame", "must be a whole number >= 0");
-            ev.name = readName(e, at);
-            mv.events.push_back(std::move(ev));
+    Element events;
+    if (json_dom::member(m, "events", events)) {
+        const Where eventsAt(where, "events");
+        Array list;
+        if (events.get_array().get(list)) fault(eventsAt, "must be a list");
+        std::size_t i = 0;
+        for (Element ev : list) {
+            const Where at(eventsAt, i++);
+            Object obj = asObject(ev, at);
+            RigFrameEvent event;
+            Element frame;
+            if (!json_dom::member(obj, "frame", frame) || !json_dom::integer(frame, 0, INT_MAX, event.frame))
+                fault(Where(at, "frame"), "must be a whole number >= 0");
+            event.name = readName(obj, at);
+            mv.events.push_back(std::move(event));
         }
         std::stable_sort(mv.events.begin(), mv.events.end(),
                          [](const RigFrameEvent& a, const RigFrameEvent& b) { return a.frame < b.frame; });
@@ -173,27 +210,30 @@ RigMovementData readMovement(const Json& m, const RigArmatureData& arm, const st
     return mv;
 }
 
-std::shared_ptr<RigArmatureData> readArmature(const Json& a, float fps, const std::string& where) {
-    if (!a.is_object()) fault(where, "must be an object");
+std::shared_ptr<RigArmatureData> readArmature(Element e, float fps, const Where& where) {
+    Object a = asObject(e, where);
     auto arm = std::make_shared<RigArmatureData>();
     arm->name = readName(a, where);
     arm->fps = fps;
     Pt2 size = readPair(a, "size", {0, 0}, where);
-    if (size.x < 0 || size.y < 0) fault(where + ".size", "must not be negative");
+    if (size.x < 0 || size.y < 0) fault(Where(where, "size"), "must not be negative");
     arm->size = {size.x, size.y};
     arm->anchor = readPair(a, "anchor", {0.5f, 0.5f}, where);
-    auto bones = a.find("bones");
-    if (bones != a.end()) {
-        if (!bones->is_array()) fault(where + ".bones", "must be a list");
-        for (std::size_t i = 0; i < bones->size(); ++i)
-            arm->bones.push_back(readBone((*bones)[i], *arm, where + ".bones[" + std::to_string(i) + "]"));
+    Element bones;
+    if (json_dom::member(a, "bones", bones)) {
+        const Where bonesAt(where, "bones");
+        Array list;
+        if (bones.get_array().get(list)) fault(bonesAt, "must be a list");
+        std::size_t i = 0;
+        for (Element b : list) arm->bones.push_back(readBone(b, *arm, Where(bonesAt, i++)));
     }
-    auto movements = a.find("movements");
-    if (movements == a.end()) return arm;
-    if (!movements->is_array()) fault(where + ".movements", "must be a list");
-    for (std::size_t i = 0; i < movements->size(); ++i)
-        arm->movements.push_back(
-            readMovement((*movements)[i], *arm, where + ".movements[" + std::to_string(i) + "]"));
+    Element movements;
+    if (!json_dom::member(a, "movements", movements)) return arm;
+    const Where movementsAt(where, "movements");
+    Array list;
+    if (movements.get_array().get(list)) fault(movementsAt, "must be a list");
+    std::size_t i = 0;
+    for (Element m : list) arm->movements.push_back(readMovement(m, *arm, Where(movementsAt, i++)));
     return arm;
 }
 
@@ -213,41 +253,43 @@ int RigArmatureData::boneIndex(const std::string& bone) const {
 
 bool parseRigFile(const std::string& text, const std::string& fileName, RigFileData& out,
                   std::string* error) {
-    Json j;
-    if (!json_read::openDocument(text, "ge-rig/1", j, error)) return false;
+    json_dom::Document doc;
+    Object j;
+    if (!json_dom::openDocument(doc, text, "ge-rig/1", j, error)) return false;
     try {
         RigFileData file;
         float fps = 60;
-        auto rate = j.find("fps");
-        if (rate != j.end() && (!json_read::number(*rate, fps) || fps <= 0))
-            fault("fps", "must be a number above 0");
-        auto sheets = j.find("sheets");
-        if (sheets != j.end()) {
-            if (!sheets->is_array()) fault("sheets", "must be a list of sheet files");
-            for (const Json& s : *sheets) {
-                if (!s.is_string() || s.get<std::string>().empty())
-                    fault("sheets", "must be a list of sheet files");
-                file.sheets.push_back(json_read::besideFile(fileName, s.get<std::string>()));
+        Element rate;
+        if (json_dom::member(j, "fps", rate) && (!json_dom::number(rate, fps) || fps <= 0))
+            fault(Where("fps"), "must be a number above 0");
+        Element sheets;
+        if (json_dom::member(j, "sheets", sheets)) {
+            Array list;
+            if (sheets.get_array().get(list)) fault(Where("sheets"), "must be a list of sheet files");
+            for (Element s : list) {
+                if (!s.is_string() || json_dom::text(s).empty())
+                    fault(Where("sheets"), "must be a list of sheet files");
+                file.sheets.push_back(json_dom::besideFile(fileName, std::string(json_dom::text(s))));
             }
         }
-        auto armatures = j.find("armatures");
-        if (armatures == j.end() || !armatures->is_array() || armatures->empty())
-            fault("armatures", "must be a non-empty list");
+        const Where armaturesAt("armatures");
+        Element armatures;
+        Array list;
+        if (!json_dom::member(j, "armatures", armatures) || armatures.get_array().get(list) ||
+            list.begin() == list.end())
+            fault(armaturesAt, "must be a non-empty list");
         std::set<std::string> names;
-        for (std::size_t i = 0; i < armatures->size(); ++i) {
-            auto arm = readArmature((*armatures)[i], fps, "armatures[" + std::to_string(i) + "]");
-            if (!names.insert(arm->name).second)
-                fault("armatures[" + std::to_string(i) + "].name", "repeats an earlier armature");
+        std::size_t i = 0;
+        for (Element a : list) {
+            const Where at(armaturesAt, i++);
+            auto arm = readArmature(a, fps, at);
+            if (!names.insert(arm->name).second) fault(Where(at, "name"), "repeats an earlier armature");
             file.armatures.push_back(std::move(arm));
         }
         out = std::move(file);
         return true;
     } catch (const Fault& f) {
         if (error) *error = f.what;
-        return false;
-    } catch (const Json::exception& e) {
-        // Not expected (every access is checked first); kept so no input can escape.
-        if (error) *error = e.what();
         return false;
     }
 }

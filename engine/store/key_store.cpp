@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <type_traits>
@@ -40,7 +41,18 @@
 // Durability: journal_mode=WAL with synchronous=FULL. Each set is its own transaction and
 // its commit fsyncs the WAL before the set returns (one fsync per set; a rollback journal
 // with FULL needs three: journal, database, and the journal's removal). bench/store_bench.cpp
-// measures the journal modes side by side.
+// measures the journal modes side by side. A batch is one transaction (BEGIN IMMEDIATE at
+// its first change, COMMIT at its end), so its commit is the one fsync for all its sets;
+// a kill before that commit leaves the WAL without it, and SQLite ignores a WAL's frames
+// after the last commit.
+//
+// A new file is laid out with the rollback journal kept in memory: there is nothing in
+// the file to protect yet, and a kill halfway leaves a file that the next open finds
+// broken and sets aside, as it would an empty one. The layout (schema and marks) is
+// written to the main file with one sync, and the switch to WAL (two bytes of the header)
+// with a second; a WAL journal on disk would cost four syncs more for each. The main file
+// must hold its page 1 before anything goes into the WAL: SQLite deletes the WAL of a main
+// file with no pages in it when it opens one.
 
 namespace ge {
 namespace {
@@ -369,6 +381,17 @@ Check inspectOrCreate(sqlite3* db, Existed existed, bool readOnly = false) {
     return {};
 }
 
+// Asks for a journal mode; returns the one in force after it ("" if the pragma failed).
+std::string setJournalMode(sqlite3* db, const char* mode) {
+    std::string sql = format("PRAGMA journal_mode = %s", mode);
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
+    Stmt s(raw);
+    if (rc != SQLITE_OK || sqlite3_step(s.get()) != SQLITE_ROW) return "";
+    const unsigned char* m = sqlite3_column_text(s.get(), 0);
+    return m ? reinterpret_cast<const char*>(m) : "";
+}
+
 // A write that is rolled back at once: whether this connection can write the file at all
 // (a folder that cannot take the journal only shows at the first write).
 int probeWrite(sqlite3* db) {
@@ -467,7 +490,11 @@ struct KeyStore::Impl {
     std::string setAsidePath;
     std::string loadedFrom;  // a file that could be read but not written, copied in here
     Stmt get, put, del;
-    std::mutex mu;
+    // Recursive: an open batch holds it for its whole scope, and its sets take it again.
+    std::recursive_mutex mu;
+    int batchDepth = 0;          // batches alive (nested ones join the outermost)
+    bool inTransaction = false;  // a batch's BEGIN ran and its COMMIT has not
+    std::vector<std::function<void()>> afterBatch;  // whenWritten inside a batch
     // What reads found, by key (nullopt: absent). The game asks for the same few keys on
     // every frame; only this store writes the file while it is open, so an entry holds
     // until this store sets or removes its key. A set drops the entry rather than taking
@@ -492,6 +519,40 @@ struct KeyStore::Impl {
     void warn(const char* what, const std::string& key) const {
         GE_WARN("key store %s: %s \"%s\": %s", path.empty() ? "(memory)" : path.c_str(), what,
                 key.c_str(), sqlite3_errmsg(db.get()));
+    }
+
+    // Caller holds mu. Inside a batch, its first change opens its transaction. Where that
+    // cannot be done, the changes are written one by one, each as durable as outside.
+    void beforeWrite() {
+        if (batchDepth == 0 || inTransaction) return;
+        if (exec(db.get(), "BEGIN IMMEDIATE") == SQLITE_OK) {
+            inTransaction = true;
+            return;
+        }
+        GE_WARN("key store %s: cannot start a batch (%s); its sets are written one by one",
+                path.empty() ? "(memory)" : path.c_str(), sqlite3_errmsg(db.get()));
+    }
+
+    // Caller holds mu, after a change that failed. SQLite ends the whole transaction on
+    // some failures (I/O, a full disk, no memory): the batch's earlier changes went with
+    // it, and what reads found inside it no longer holds.
+    void afterFailedWrite() {
+        if (!inTransaction || !sqlite3_get_autocommit(db.get())) return;
+        GE_WARN("key store %s: the batch was rolled back; its earlier sets are not saved",
+                path.empty() ? "(memory)" : path.c_str());
+        inTransaction = false;
+        known.clear();
+    }
+
+    // Caller holds mu: the outermost batch ends.
+    void commitBatch() {
+        if (!inTransaction) return;
+        inTransaction = false;
+        if (exec(db.get(), "COMMIT") == SQLITE_OK) return;
+        GE_WARN("key store %s: cannot write a batch of sets: %s; they are not saved",
+                path.empty() ? "(memory)" : path.c_str(), sqlite3_errmsg(db.get()));
+        if (!sqlite3_get_autocommit(db.get())) exec(db.get(), "ROLLBACK");
+        known.clear();
     }
 
     // Caller holds mu.
@@ -589,9 +650,12 @@ struct KeyStore::Impl {
                             }},
                    v);
         known.erase(key);
-        if (sqlite3_step(s) != SQLITE_DONE) warn("cannot write", key);
+        beforeWrite();
+        bool failed = sqlite3_step(s) != SQLITE_DONE;
+        if (failed) warn("cannot write", key);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        if (failed) afterFailedWrite();
     }
 
     template <class T, class Convert>
@@ -673,6 +737,15 @@ std::unique_ptr<KeyStore> KeyStore::open(const std::string& path) {
             return readOnlyBecause(file, "the file can be read but not written");
         }
 
+        // A new file has nothing to lose: its layout goes in with the journal in memory
+        // (see the notes at the top), synced as every write is. A file that was there keeps
+        // its journal on disk (and is not touched before it has been looked at: the pragmas
+        // read its schema).
+        if (existed == Existed::no) {
+            if ((rc = exec(raw, "PRAGMA synchronous = FULL")) != SQLITE_OK)
+                return memoryBecause(format("cannot set up: %s", sqlite3_errmsg(raw)));
+            exec(raw, "PRAGMA journal_mode = MEMORY");
+        }
         Check check = inspectOrCreate(raw, existed);
         if (check.verdict == Verdict::unusable && existed == Existed::yes && isNotWritable(check.rc)) {
             db.reset();
@@ -694,17 +767,15 @@ std::unique_ptr<KeyStore> KeyStore::open(const std::string& path) {
         if (existed == Existed::no) fsyncDir(fs::path(file).parent_path());
         // WAL keeps a set to one fsync; if the file system cannot do WAL, SQLite stays in
         // its rollback journal, which FULL makes just as durable (only slower).
-        sqlite3_stmt* mode = nullptr;
-        std::string journal;
-        if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) == SQLITE_OK &&
-            sqlite3_step(mode) == SQLITE_ROW) {
-            const unsigned char* m = sqlite3_column_text(mode, 0);
-            journal = m ? reinterpret_cast<const char*>(m) : "";
-        }
-        sqlite3_finalize(mode);
-        if (journal != "wal")
+        std::string journal = setJournalMode(raw, "WAL");
+        if (journal != "wal") {
+            // The journal kept in memory for a new file's layout is no journal across a
+            // kill: without WAL, back to the rollback journal on disk.
+            if (journal == "memory" && (journal = setJournalMode(raw, "DELETE")) != "delete")
+                return memoryBecause(format("cannot keep a journal on disk: %s", sqlite3_errmsg(raw)));
             log("key store %s: journal mode %s (no WAL here); sets will be slower", path.c_str(),
                 journal.empty() ? "unknown" : journal.c_str());
+        }
         if ((rc = exec(raw, "PRAGMA synchronous = FULL")) != SQLITE_OK)
             return memoryBecause(format("cannot set up: %s", sqlite3_errmsg(raw)));
         if ((rc = probeWrite(raw)) != SQLITE_OK) {
@@ -775,15 +846,47 @@ void KeyStore::remove(const std::string& key) {
     std::lock_guard lock(impl_->mu);
     if (!impl_->del) return;
     impl_->known.erase(key);
+    impl_->beforeWrite();
     sqlite3_stmt* s = impl_->del.get();
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(s) != SQLITE_DONE) impl_->warn("cannot remove", key);
+    bool failed = sqlite3_step(s) != SQLITE_DONE;
+    if (failed) impl_->warn("cannot remove", key);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    if (failed) impl_->afterFailedWrite();
 }
 
 void KeyStore::flush() {
-    // Each set is a committed, fsync'd transaction already; nothing is ever pending.
+    // Outside a batch each set is a committed, fsync'd transaction already; inside one,
+    // its end commits (committing here would split what must be written as a whole).
+}
+
+KeyStore::Batch::Batch(KeyStore& store) : store_(store) {
+    store_.impl_->mu.lock();
+    ++store_.impl_->batchDepth;
+}
+
+KeyStore::Batch::~Batch() {
+    Impl& impl = *store_.impl_;
+    std::vector<std::function<void()>> then;
+    if (--impl.batchDepth == 0) {
+        impl.commitBatch();
+        then.swap(impl.afterBatch);
+    }
+    impl.mu.unlock();
+    // Outside the lock: what runs here may use the store (and other threads may again).
+    for (std::function<void()>& fn : then) fn();
+}
+
+void KeyStore::whenWritten(std::function<void()> fn) {
+    {
+        std::lock_guard lock(impl_->mu);
+        if (impl_->batchDepth > 0) {
+            impl_->afterBatch.push_back(std::move(fn));
+            return;
+        }
+    }
+    fn();
 }
 
 const std::string& KeyStore::path() const { return impl_->path; }

@@ -6,6 +6,18 @@
 // returns, so a process killed right after a set keeps the value. Floats and doubles
 // read back bit-exact.
 //
+// A batch (KeyStore::Batch, a scope) groups the sets and removals that belong together
+// into one write: while it is alive they are kept in one transaction, and its end
+// writes them all through at once, before the batch's destructor returns. A process
+// killed inside a batch keeps none of its changes, one killed after its end keeps them
+// all: all or nothing, never a part. Reads inside a batch see its changes. A batch
+// opened inside another joins it (only the outermost end writes). A batch that cannot be
+// written at its end is logged and its changes are lost, as a failed set is; a set that
+// fails inside one is logged as outside, and when the failure ends the transaction
+// (an I/O error, a full disk) the batch's earlier changes are lost with it and the rest
+// of the batch goes on in a new one. A batch belongs to the thread that opened it: other
+// threads' calls on the store wait until it ends. The store must outlive its batches.
+//
 // A file that cannot be used as a store (empty, truncated, foreign, not a database) is
 // never fatal: it is moved aside under a new name ("<file>.broken-<seconds>[-n]") and the
 // store starts empty, with a log line saying so. A good file that can be read but not
@@ -24,14 +36,16 @@
 //   bool -> text                 "true" / "false"
 //   int, float, double -> text   decimal, shortest form that reads back exactly
 //
-// Implementation notes (key_store.cpp): WAL journal with synchronous=FULL, so a set is one
-// fsync'd commit; a set that would not change the stored value writes nothing. A file
+// Implementation notes (key_store.cpp): WAL journal with synchronous=FULL, so a set (or a
+// batch) is one fsync'd commit; a set that would not change the stored value writes
+// nothing. A new file costs two syncs of its own, and one of its folder, to lay out. A file
 // written by a newer format version is left untouched and the store runs in memory. The
 // store is safe to use from several threads (one lock per store). What a read finds is
 // kept in memory until this store sets or removes that key (the game reads the same keys
 // on every frame), so a change made to the file by another connection while the store is
 // open is not seen.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,7 +82,28 @@ public:
     bool has(const std::string& key) const;
     void remove(const std::string& key);
     /// Makes sure everything set so far is on disk (sets already are; kept for callers).
+    /// Inside a batch it does nothing: the batch's end writes everything through.
     void flush();
+
+    /// Runs `fn` once everything set so far is written through: at once outside a batch,
+    /// right after the outermost batch's end inside one (its write done, or failed and
+    /// logged), in the order given. For what must not be told before it is saved (a
+    /// report to the host of what was just set).
+    void whenWritten(std::function<void()> fn);
+
+    /// Groups the sets and removals made while it is alive into one write (see above).
+    ///   { ge::KeyStore::Batch batch(store); store.setInt("a", 1); store.setInt("b", 2); }
+    class Batch {
+    public:
+        explicit Batch(KeyStore& store);
+        /// Writes the batch through (the outermost one only) before returning.
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyStore& store_;
+    };
 
     /// The file in use ("" for an in-memory store).
     const std::string& path() const;

@@ -12,6 +12,7 @@
 #include "engine/ui/layout.h"
 #include "platform/platform_manager.h"
 #include "progress/data_manager.h"
+#include "progress/ud_manager.h"
 
 namespace {
 constexpr int kTapSound = 33;
@@ -51,6 +52,7 @@ LoadUI::LoadUI() {
     m_loadBar = dynamic_cast<ge::ProgressBar*>(m_layout->findDeep("loadBar"));
 
     if (data->GetRewardItem() == -1) {
+        auto batch = UDManager::batch();  // the first start's online-reward defaults: one write
         data->SetRewardItem(1);
         data->setRewardItemTime(kOnlineFirstStep);
         data->setItemTime(kOnlineFirstStep);

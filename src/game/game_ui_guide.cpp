@@ -7,6 +7,7 @@
 #include "board/bubble_codes.h"
 #include "game/game_ui.h"
 #include "progress/data_manager.h"
+#include "progress/ud_manager.h"
 #include "ui/lead_layer.h"
 
 namespace {
@@ -45,6 +46,7 @@ void GameUI::FBguide() {
         // The first shot is red, for the red group beside the hole.
         if (!m_shoot_vt.empty()) m_shoot_vt.front()->change_type(RED);
         DataManager* data = DataManager::getInstance();
+        auto batch = UDManager::batch();  // both flags in one write
         data->setFirstLogin(false);
         data->setFirstGuideShown(true);
     }

@@ -5,6 +5,7 @@
 // and cancle_revive.
 
 #include "game/game_ui.h"
+#include "progress/ud_manager.h"
 #include "ui/game_over_ui.h"
 #include "ui/game_revive_ui.h"
 #include "ui/game_win_ui.h"
@@ -19,8 +20,15 @@ void GameUI::openReviveUI(int mode, int now, int target, BubbleNum counts) {
     addChild(GameReviveUI::createBuy(mode, now, target, counts), kReviveZ);
 }
 
+// The win is recorded as the window is built, in one write that ends before the window
+// enters (and tells the host of the win).
 void GameUI::openWinUI(BubbleNum counts) {
-    addChild(GameWinUI::createWin(m_score, m_star_num, counts), kWinZ);
+    GameWinUI* win = nullptr;
+    {
+        auto batch = UDManager::batch();
+        win = GameWinUI::createWin(m_score, m_star_num, counts);
+    }
+    addChild(win, kWinZ);
 }
 
 void GameUI::openOverUI(BubbleNum counts) {

@@ -34,6 +34,7 @@ DataManager* DataManager::getInstance() {
 
 void DataManager::deleteInstance() {
     if (g_instance == nullptr) return;
+    auto batch = UDManager::batch();  // what it saves and what the destructor saves: one write
     g_instance->saveDB();
     delete g_instance;
     g_instance = nullptr;
@@ -41,8 +42,10 @@ void DataManager::deleteInstance() {
 
 // Creation order matters: UpdateDaliyTime may draw fresh offers (which read the booster
 // locks, whose default is the start-up magic lock read just before), and only then are
-// the two offer timers loaded.
+// the two offer timers loaded. What a first start writes (the defaults, the day's offers)
+// is saved as one write.
 DataManager::DataManager() {
+    auto batch = UDManager::batch();
     m_onlineFlag = ud()->getIntSave(INT_ONLINE_FLAG_NUM, 0);
     m_showFlag = ud()->getIntSave(INT_SHOW_FLAG_NUM, 0);
     m_lockFlag = ud()->getIntSave(INT_FLAG_NUM, 0);
@@ -66,6 +69,7 @@ DataManager::DataManager() {
 }
 
 DataManager::~DataManager() {
+    auto batch = UDManager::batch();
     setFlag();
     setShowFlag();
     setDailyReward();
@@ -77,6 +81,7 @@ DataManager::~DataManager() {
 }
 
 void DataManager::saveDB() {
+    auto batch = UDManager::batch();
     SetPreGameItemTime(m_preGameItemTime);
     SetInGameItemTime(m_inGameItemTime);
     UDManager::store().flush();

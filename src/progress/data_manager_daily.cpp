@@ -26,7 +26,9 @@ constexpr int kOnlineDone = 5;
 // 2..5) are cleared, not flipped, so that every step can pop up again. The bit sets that
 // change here are saved at once: the stored reward time already says "today", so a
 // process killed before the map leaves would otherwise keep yesterday's marks for good.
+// The day's changes are saved as one write: a kill never leaves half a new day.
 void DataManager::checkNewDay() {
+    auto batch = UDManager::batch();
     const long stored = getDailyRewardTime();
     const long now = getCurrentTime();
     const int day = getDailyDay();
@@ -136,9 +138,10 @@ std::vector<Prop_Info> DataManager::dailyRewardOf(int day) {
     }
 }
 
-// The reward is granted together with the mark that it was taken, so that no moment
-// exists at which a killed process has lost it.
+// The reward is granted together with the mark that it was taken, in one write, so that
+// no moment exists at which a killed process has lost it or can take it twice.
 std::vector<Prop_Info> DataManager::takeDailyReward(int day) {
+    auto batch = UDManager::batch();
     std::vector<Prop_Info> reward = dailyRewardOf(day);
     if (reward.empty() || getDailyRewardFlag(day)) return {};
     SetRailyRewardState(2);

@@ -15,6 +15,8 @@ namespace {
 UDManager* ud() {
     return UDManager::getInstance();
 }
+// The host hears of a change once it is saved (whenWritten): at once, or at the end of
+// the batch the change is part of, never before its write.
 PlatformManager* host() {
     return PlatformManager::GetInstance();
 }
@@ -60,7 +62,7 @@ void DataManager::payGold(double money, int gold) {
         return;
     }
     addGold(gold);
-    host()->StatisticsPayGold(money, gold);
+    UDManager::store().whenWritten([money, gold] { host()->StatisticsPayGold(money, gold); });
 }
 
 void DataManager::bonusGold(int gold, int source) {
@@ -69,7 +71,8 @@ void DataManager::bonusGold(int gold, int source) {
         return;
     }
     addGold(gold);
-    host()->StatisticsBonusGold(static_cast<double>(gold), source);
+    UDManager::store().whenWritten(
+        [gold, source] { host()->StatisticsBonusGold(static_cast<double>(gold), source); });
 }
 
 // A delta that is not a number changes nothing; the result is kept within the int range
@@ -89,7 +92,7 @@ void DataManager::updateGold(float delta) {
 void DataManager::savePaymentAmount(double amount) {
     m_paymentAmount += amount;
     ud()->setDoubleSave(DOUBLE_PAYMENTAMOUT, m_paymentAmount);
-    host()->StatisticsPaymentAmount();
+    UDManager::store().whenWritten([] { host()->StatisticsPaymentAmount(); });
 }
 
 int DataManager::getPayMoney() {

@@ -48,7 +48,9 @@ void DataManager::setStartGame(bool started) {
     ud()->setBoolSave(BOOL_ONESTART, started);
 }
 
+// The heart and the refill's start are saved as one write.
 bool DataManager::spendLifeForLevel() {
+    auto batch = UDManager::batch();
     const int hearts = getLife();
     if (hearts < 1) return false;
     setLife(hearts - 1);
@@ -60,6 +62,7 @@ bool DataManager::spendLifeForLevel() {
 }
 
 void DataManager::giveLifeBackOnWin() {
+    auto batch = UDManager::batch();
     const int hearts = saturatingAdd(getLife(), 1);
     setLife(hearts);
     if (hearts >= getMaxLife()) setLastTime(getCurrentTime());
@@ -73,6 +76,7 @@ void DataManager::giveLifeBackOnWin() {
 // 1800 s with a store write each), so that a very old or damaged anchor cannot make the
 // step loop for long; the time difference is taken without overflow whatever the anchor.
 int DataManager::updateLifeRefill(long& runningAnchor) {
+    auto batch = UDManager::batch();  // the hearts granted and the new anchor: one write
     const int max = getMaxLife();
     const int hearts = getLife();
     const long now = getCurrentTime();

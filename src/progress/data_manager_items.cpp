@@ -17,6 +17,8 @@ constexpr int kCountMax = std::numeric_limits<int>::max();
 UDManager* ud() {
     return UDManager::getInstance();
 }
+// The host hears of a change once it is saved (whenWritten): at once, or at the end of
+// the batch the change is part of, never before its write.
 PlatformManager* host() {
     return PlatformManager::GetInstance();
 }
@@ -80,13 +82,16 @@ void DataManager::addItem(int type, int n) {
 void DataManager::buyItem(int type, int n) {
     if (slotOf(type) == nullptr || !itemAmountOk("buyItem", type, n)) return;
     addItem(type, n);
-    host()->StatisticsBuyItem(type, n, itemValue(type));
+    const int value = itemValue(type);
+    UDManager::store().whenWritten([type, n, value] { host()->StatisticsBuyItem(type, n, value); });
 }
 
 void DataManager::bonusItem(int type, int n, int source) {
     if (slotOf(type) == nullptr || !itemAmountOk("bonusItem", type, n)) return;
     addItem(type, n);
-    host()->StatisticsBonusItem(type, n, itemValue(type), source);
+    const int value = itemValue(type);
+    UDManager::store().whenWritten(
+        [type, n, value, source] { host()->StatisticsBonusItem(type, n, value, source); });
 }
 
 // A use of 0 changes nothing but is still reported as one use (the lava item is used
@@ -94,7 +99,9 @@ void DataManager::bonusItem(int type, int n, int source) {
 void DataManager::useItem(int type, int n) {
     if (slotOf(type) == nullptr || !itemAmountOk("useItem", type, n)) return;
     if (n != 0) saveItem(type, atLeastZero(saturatingSub(getItem(type), n)));
-    host()->StatisticsUseItem(type, n != 0 ? n : 1, itemValue(type));
+    const int value = itemValue(type);
+    UDManager::store().whenWritten(
+        [type, n, value] { host()->StatisticsUseItem(type, n != 0 ? n : 1, value); });
 }
 
 // The booster bar's own reading of the same keys: absent reads 1 here, 2 in getItem.

@@ -14,6 +14,7 @@
 #include "data/number_text.h"
 #include "engine/core/log.h"
 #include "progress/data_manager.h"
+#include "progress/ud_manager.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ void DataManager::creditSchoolBubbles(int red, int yellow, int blue) {
                 yellow, blue);
         return;
     }
+    auto batch = UDManager::batch();  // the three stocks in one write
     setRedNum(saturatingAdd(getRedNum(), red));
     setYellowNum(saturatingAdd(getYellowNum(), yellow));
     setBlueNum(saturatingAdd(getBlueNum(), blue));

@@ -122,6 +122,10 @@ ge::KeyStore& UDManager::store() {
     return *ge::KeyStore::shared();
 }
 
+ge::KeyStore::Batch UDManager::batch() {
+    return ge::KeyStore::Batch(store());
+}
+
 const char* UDManager::getSaveKey(UD_ID id) {
     const char* key = keyOf(id);
     return key != nullptr ? key : "";

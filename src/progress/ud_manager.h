@@ -5,7 +5,9 @@
 // (`getSaveKey`) and the value is read or written with its type in the engine's key
 // store (`ge::KeyStore::shared()`; an in-memory store is installed when the game has none
 // yet). Reads go to the store each time and nothing is cached; every write is flushed at
-// once, so a value survives the process being killed right after it was set.
+// once, so a value survives the process being killed right after it was set. Writes that
+// belong together go in a batch (`UDManager::batch()`): they are flushed together when
+// it ends, all or none of them.
 //
 // The key strings are what the save file holds: never change one. Identifiers without a
 // key (64, 65) and identifiers out of range read as the caller's default and ignore
@@ -19,9 +21,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ge {
-class KeyStore;
-}
+#include "engine/store/key_store.h"
 
 enum UD_ID : int {
     BOOL_IS_MUSIC_OPEN = 0,
@@ -157,6 +157,9 @@ class UDManager {
 
     /// The store in use (installed on first use when the game has none).
     static ge::KeyStore& store();
+    /// A batch on that store: the writes made while it lives are flushed together at its
+    /// end (see ge::KeyStore::Batch).   auto batch = UDManager::batch();
+    static ge::KeyStore::Batch batch();
 
   private:
     UDManager() = default;

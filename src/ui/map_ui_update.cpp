@@ -8,6 +8,7 @@
 #include "engine/motion/action.h"
 #include "engine/rig/rig.h"
 #include "progress/data_manager.h"
+#include "progress/ud_manager.h"
 #include "ui/lock_magic_level_ui.h"
 #include "ui/map_ui.h"
 #include "ui/rewards/online_ui.h"
@@ -33,9 +34,12 @@ void MapUI::onExit() {
     unschedule(kTickKey);
     unschedule(kGoldKey);
     DataManager* data = DataManager::getInstance();
-    data->setFlag();
-    data->setDailyReward();
-    data->setOnlineTime(data->getItemTime());
+    {
+        auto batch = UDManager::batch();  // what the map kept in memory: one write
+        data->setFlag();
+        data->setDailyReward();
+        data->setOnlineTime(data->getItemTime());
+    }
     ge::Layer::onExit();
 }
 

@@ -83,6 +83,21 @@ TEST_F(LevelHeadersTest, OddIdsAndElementsAreHandled) {
     EXPECT_EQ(modes(), (std::vector<int>{1, 1, 2, 0, 0}));
 }
 
+TEST_F(LevelHeadersTest, ANameGivenTwiceCountsWithItsLastValue) {
+    LevelHeaders::readJsonText(R"({"levelHeaders": 1, "levelHeaders": [
+        {"id": 1, "id": 5, "levelHeader": {"gameData": "hit", "gameData": "wheel"}},
+        {"id": 2, "levelHeader": {"gameData": "save"}, "levelHeader": 0}
+    ]})");
+    EXPECT_EQ(ids(), (std::vector<int>{5, 2}));
+    EXPECT_EQ(modes(), (std::vector<int>{2, 2}));
+}
+
+TEST_F(LevelHeadersTest, AnIdBeyond64BitsRefusesTheWholeFile) {
+    LevelHeaders::readJsonText(R"({"levelHeaders":[{"id":1,"levelHeader":{"gameData":"hit"}},
+        {"id":100000000000000000000,"levelHeader":{}}]})");
+    EXPECT_TRUE(LevelHeaders::getInstance().empty());
+}
+
 TEST_F(LevelHeadersTest, ASecondReadAppends) {
     const char* text = R"({"levelHeaders":[{"id":1,"levelHeader":{"gameData":"wheel"}}]})";
     LevelHeaders::readJsonText(text);

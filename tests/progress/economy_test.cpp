@@ -48,6 +48,23 @@ TEST_F(EconomyTest, GoldGainsAreReported) {
                                                      "StatisticsBonusGold(500, 4)"}));
 }
 
+// Inside a batch the host hears of a gain only once it is saved, at the batch's end; the
+// game reads the new counts at once.
+TEST_F(EconomyTest, GainsInABatchAreReportedWhenTheBatchIsWritten) {
+    dm->setGold(100);
+    {
+        auto batch = UDManager::batch();
+        dm->bonusGold(500, 4);
+        dm->bonusItem(0, 1, 3);
+        dm->useItem(0, 1);
+        EXPECT_EQ(dm->getGold(), 600);
+        EXPECT_TRUE(hostCalls().empty());
+    }
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"StatisticsBonusGold(500, 4)",
+                                                     "StatisticsBonusItem(0, 1, 3000, 3)",
+                                                     "StatisticsUseItem(0, 1, 3000)"}));
+}
+
 TEST_F(EconomyTest, PaymentsAddUpAndAreReported) {
     dm->savePaymentAmount(2.99);
     dm->savePaymentAmount(0.99);
