@@ -37,22 +37,41 @@ Document::~Document() {
     if (!own_) space_->lent = false;
 }
 
-bool Document::parse(std::string_view text) {
-    // A NUL byte ends the text, and a byte order mark before it is skipped: both as the
-    // files were always read.
+namespace {
+// Copies the text into the workspace's padded buffer: a NUL byte ends the text, and a
+// byte order mark before it is skipped, both as the files were always read. Returns the
+// length of what was copied.
+std::size_t preparePadded(Document::Workspace& space, std::string_view text) {
     const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size());
     if (nul != nullptr)
-        text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+        text =
+            text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
     const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
-    if (space_->capacity < need) {
-        space_->buffer = std::make_unique<char[]>(need);
-        space_->capacity = need;
+    if (space.capacity < need) {
+        space.buffer = std::make_unique<char[]>(need);
+        space.capacity = need;
     }
-    char* buf = space_->buffer.get();
+    char* buf = space.buffer.get();
     if (!text.empty()) std::memcpy(buf, text.data(), text.size());
     std::memset(buf + text.size(), 0, simdjson::SIMDJSON_PADDING);
-    return !space_->parser.parse(buf, text.size(), false).get(root_);
+    return text.size();
+}
+}  // namespace
+
+bool Document::parse(std::string_view text) {
+    const std::size_t len = preparePadded(*space_, text);
+    return !space_->parser.parse(space_->buffer.get(), len, false).get(root_);
+}
+
+bool KeptDocument::parse(std::string_view text) {
+    // The borrowed parser only finds the structure; the values go into doc_.
+    Document borrowed;
+    Document::Workspace& space = borrowed.workspace();
+    const std::size_t len = preparePadded(space, text);
+    valid_ = !space.parser.parse_into_document(doc_, space.buffer.get(), len, false).get(root_);
+    if (!valid_) root_ = Element();
+    return valid_;
 }
 
 std::vector<std::pair<std::string_view, Element>> sortedMembers(Object obj) {

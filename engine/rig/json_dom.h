@@ -35,7 +35,7 @@ using Array = simdjson::dom::array;
 /// gets a parser of its own. The root and every element taken from it are valid while
 /// the document lives.
 class Document {
-public:
+  public:
     Document();
     ~Document();
     Document(const Document&) = delete;
@@ -46,11 +46,28 @@ public:
     Element root() const { return root_; }
 
     struct Workspace;
+    Workspace& workspace() { return *space_; }
 
-private:
+  private:
     Workspace* space_ = nullptr;
     std::unique_ptr<Workspace> own_;
     Element root_;
+};
+
+/// A parsed text that keeps its values in itself, for caches: any number of them can be
+/// alive at once on a thread. Parsing borrows the thread's parser (or, while a Document
+/// holds it, a parser of its own) and reads the text as Document does.
+class KeptDocument {
+  public:
+    /// Parses `text`; false when it is not JSON (the document is then empty).
+    bool parse(std::string_view text);
+    bool valid() const { return valid_; }
+    Element root() const { return root_; }
+
+  private:
+    simdjson::dom::document doc_;
+    Element root_;
+    bool valid_ = false;
 };
 
 inline bool isNumber(Element e) {
@@ -62,10 +79,14 @@ inline bool isNumber(Element e) {
 /// The number as a double (integers converted from their own type); 0 for a non-number.
 inline double toDouble(Element e) {
     switch (e.type()) {
-        case simdjson::dom::element_type::INT64: return static_cast<double>(e.get_int64().value_unsafe());
-        case simdjson::dom::element_type::UINT64: return static_cast<double>(e.get_uint64().value_unsafe());
-        case simdjson::dom::element_type::DOUBLE: return e.get_double().value_unsafe();
-        default: return 0;
+        case simdjson::dom::element_type::INT64:
+            return static_cast<double>(e.get_int64().value_unsafe());
+        case simdjson::dom::element_type::UINT64:
+            return static_cast<double>(e.get_uint64().value_unsafe());
+        case simdjson::dom::element_type::DOUBLE:
+            return e.get_double().value_unsafe();
+        default:
+            return 0;
     }
 }
 
@@ -73,10 +94,14 @@ inline double toDouble(Element e) {
 /// rounded to double first); 0 for a non-number.
 inline float toFloat(Element e) {
     switch (e.type()) {
-        case simdjson::dom::element_type::INT64: return static_cast<float>(e.get_int64().value_unsafe());
-        case simdjson::dom::element_type::UINT64: return static_cast<float>(e.get_uint64().value_unsafe());
-        case simdjson::dom::element_type::DOUBLE: return static_cast<float>(e.get_double().value_unsafe());
-        default: return 0;
+        case simdjson::dom::element_type::INT64:
+            return static_cast<float>(e.get_int64().value_unsafe());
+        case simdjson::dom::element_type::UINT64:
+            return static_cast<float>(e.get_uint64().value_unsafe());
+        case simdjson::dom::element_type::DOUBLE:
+            return static_cast<float>(e.get_double().value_unsafe());
+        default:
+            return 0;
     }
 }
 

@@ -10,11 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_files.h"
 #include "engine/core/log.h"
+#include "engine/rig/json_dom.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/image_widget.h"
@@ -26,7 +25,9 @@
 namespace ge {
 namespace {
 
-using nlohmann::json;
+using JsonValue = json_dom::Element;
+using json_dom::KeptDocument;
+using ElementType = simdjson::dom::element_type;
 
 // Limits that keep hostile files from exhausting the stack or producing values a float
 // cannot hold.
@@ -52,7 +53,7 @@ struct Document {
     std::string path;
     std::uintmax_t size = 0;
     std::int64_t mtime = 0;
-    std::shared_ptr<const json> doc;  // discarded when the text is not JSON
+    std::shared_ptr<const KeptDocument> doc;  // not valid when the text is not JSON
 };
 AssetCache<Document>& documents() {
     static AssetCache<Document> c;
@@ -68,18 +69,21 @@ bool fileStamp(const std::string& path, std::uintmax_t& size, std::int64_t& mtim
 }
 
 /// The parsed document of a layout file, or null when the file cannot be read.
-std::shared_ptr<const json> document(const std::string& file) {
+std::shared_ptr<const KeptDocument> document(const std::string& file) {
     std::map<std::string, Document>& files = documents().current();
     const std::string path = AssetFiles::get().resolve(file);
     std::uintmax_t size = 0;
     std::int64_t mtime = 0;
     if (path.empty() || !fileStamp(path, size, mtime)) return nullptr;
     auto it = files.find(file);
-    if (it != files.end() && it->second.path == path && it->second.size == size && it->second.mtime == mtime)
+    if (it != files.end() && it->second.path == path && it->second.size == size &&
+        it->second.mtime == mtime)
         return it->second.doc;
     std::string text;
     if (!AssetFiles::readPath(path, text)) return nullptr;
-    auto doc = std::make_shared<const json>(json::parse(text, nullptr, false));
+    auto parsed = std::make_shared<KeptDocument>();
+    parsed->parse(text);
+    std::shared_ptr<const KeptDocument> doc = std::move(parsed);
     files[file] = Document{path, size, mtime, doc};
     return doc;
 }
@@ -87,42 +91,45 @@ std::shared_ptr<const json> document(const std::string& file) {
 /// Builds one layout file. Faults throw LayoutError, caught at the top; the widgets made
 /// so far are in the frame's release pool and go with it.
 class Builder {
-public:
-    Builder(std::string file, std::vector<std::string>& chain) : file_(std::move(file)), chain_(chain) {}
+  public:
+    Builder(std::string file, std::vector<std::string>& chain)
+        : file_(std::move(file)), chain_(chain) {}
 
     LayoutRoot* build(const std::string& text);
-    LayoutRoot* build(const json& doc);
+    LayoutRoot* build(const KeptDocument& doc);
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& why) const;
 
     // ---- typed members ------------------------------------------------------------
-    const json* member(const json& o, const char* key) const;
-    bool boolean(const json& o, const char* key, bool def) const;
-    double number(const json& o, const char* key, double def, double lo, double hi) const;
-    double requiredNumber(const json& o, const char* key, double lo, double hi) const;
-    double numberValue(const json& v, const std::string& what, double lo, double hi) const;
-    int integer(const json& o, const char* key, int def, std::int64_t lo, std::int64_t hi) const;
-    std::string string(const json& o, const char* key, const std::string& def) const;
-    std::string requiredString(const json& o, const char* key) const;
-    Pt2 pairValue(const json& v, const std::string& what, double lo, double hi) const;
-    Pt2 pair(const json& o, const char* key, Pt2 def, double lo, double hi) const;
-    Rgb8 colour(const json& o, const char* key, Rgb8 def) const;
-    Rgba8 colourAlpha(const json& o, const char* key) const;
-    PictureRef picture(const json& o, const char* key) const;
+    // Members of an object; a name given twice counts with its last value.
+    static bool member(JsonValue o, const char* key, JsonValue& out);
+    static bool has(JsonValue o, const char* key);
+    bool boolean(JsonValue o, const char* key, bool def) const;
+    double number(JsonValue o, const char* key, double def, double lo, double hi) const;
+    double requiredNumber(JsonValue o, const char* key, double lo, double hi) const;
+    double numberValue(JsonValue v, const std::string& what, double lo, double hi) const;
+    int integer(JsonValue o, const char* key, int def, std::int64_t lo, std::int64_t hi) const;
+    std::string string(JsonValue o, const char* key, const std::string& def) const;
+    std::string requiredString(JsonValue o, const char* key) const;
+    Pt2 pairValue(JsonValue v, const std::string& what, double lo, double hi) const;
+    Pt2 pair(JsonValue o, const char* key, Pt2 def, double lo, double hi) const;
+    Rgb8 colour(JsonValue o, const char* key, Rgb8 def) const;
+    Rgba8 colourAlpha(JsonValue o, const char* key) const;
+    PictureRef picture(JsonValue o, const char* key) const;
 
     // ---- widgets ------------------------------------------------------------------
     /// Reads a widget and its subtree; `root` is the LayoutRoot the file's root fills.
-    Widget* widget(const json& j, int depth, LayoutRoot* root, int& z);
+    Widget* widget(JsonValue j, int depth, LayoutRoot* root, int& z);
     /// Makes the widget of a kind and reads its own members. Sets `sized` when the
     /// widget's size follows its content, so that a written size does not apply.
-    Widget* create(const std::string& kind, const json& j, bool& sized);
-    void common(Widget* w, const json& j, bool sized, int& z);
+    Widget* create(const std::string& kind, JsonValue j, bool& sized);
+    void common(Widget* w, JsonValue j, bool sized, int& z);
     LayoutRoot* nested(const std::string& file);
 
     // ---- animations ---------------------------------------------------------------
-    void animations(const json& list, LayoutRoot* root);
-    TimelineTrack track(const json& j, LayoutRoot* root);
+    void animations(JsonValue list, LayoutRoot* root);
+    TimelineTrack track(JsonValue j, LayoutRoot* root);
 
     std::string file_;
     std::vector<std::string>& chain_;
@@ -137,119 +144,150 @@ void Builder::fail(const std::string& why) const {
 
 // ---- typed members --------------------------------------------------------------------
 
-const json* Builder::member(const json& o, const char* key) const {
-    auto it = o.find(key);
-    return it == o.end() ? nullptr : &*it;
+bool Builder::member(JsonValue o, const char* key, JsonValue& out) {
+    simdjson::dom::object obj;
+    if (o.get_object().get(obj)) return false;
+    return json_dom::member(obj, key, out);
 }
 
-bool Builder::boolean(const json& o, const char* key, bool def) const {
-    const json* v = member(o, key);
-    if (!v) return def;
-    if (!v->is_boolean()) fail(std::string(key) + " must be true or false");
-    return v->get<bool>();
+bool Builder::has(JsonValue o, const char* key) {
+    JsonValue unused;
+    return member(o, key, unused);
 }
 
-double Builder::numberValue(const json& v, const std::string& what, double lo, double hi) const {
-    if (!v.is_number()) fail(what + " must be a number");
-    double d = v.get<double>();
+bool Builder::boolean(JsonValue o, const char* key, bool def) const {
+    JsonValue v;
+    if (!member(o, key, v)) return def;
+    bool b = false;
+    if (v.get_bool().get(b)) fail(std::string(key) + " must be true or false");
+    return b;
+}
+
+double Builder::numberValue(JsonValue v, const std::string& what, double lo, double hi) const {
+    if (!json_dom::isNumber(v)) fail(what + " must be a number");
+    double d = json_dom::toDouble(v);
     if (!std::isfinite(d) || d < lo || d > hi) fail(what + " is out of range");
     return d;
 }
 
-double Builder::number(const json& o, const char* key, double def, double lo, double hi) const {
-    const json* v = member(o, key);
-    return v ? numberValue(*v, key, lo, hi) : def;
+double Builder::number(JsonValue o, const char* key, double def, double lo, double hi) const {
+    JsonValue v;
+    return member(o, key, v) ? numberValue(v, key, lo, hi) : def;
 }
 
-double Builder::requiredNumber(const json& o, const char* key, double lo, double hi) const {
-    const json* v = member(o, key);
-    if (!v) fail(std::string(key) + " is missing");
-    return numberValue(*v, key, lo, hi);
-}
-
-int Builder::integer(const json& o, const char* key, int def, std::int64_t lo, std::int64_t hi) const {
-    const json* v = member(o, key);
-    if (!v) return def;
-    if (!v->is_number_integer()) fail(std::string(key) + " must be an integer");
-    bool ok = v->is_number_unsigned() ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
-                                            static_cast<std::int64_t>(v->get<std::uint64_t>()) >= lo
-                                      : v->get<std::int64_t>() >= lo && v->get<std::int64_t>() <= hi;
-    if (!ok) fail(std::string(key) + " is out of range");
-    return static_cast<int>(v->get<std::int64_t>());
-}
-
-std::string Builder::string(const json& o, const char* key, const std::string& def) const {
-    const json* v = member(o, key);
-    if (!v) return def;
-    if (!v->is_string()) fail(std::string(key) + " must be a string");
-    return v->get<std::string>();
-}
-
-std::string Builder::requiredString(const json& o, const char* key) const {
-    if (!member(o, key)) fail(std::string(key) + " is missing");
-    return string(o, key, "");
-}
-
-Pt2 Builder::pairValue(const json& v, const std::string& what, double lo, double hi) const {
-    if (!v.is_array() || v.size() != 2) fail(what + " must be a pair of numbers");
-    return {static_cast<float>(numberValue(v[0], what, lo, hi)), static_cast<float>(numberValue(v[1], what, lo, hi))};
-}
-
-Pt2 Builder::pair(const json& o, const char* key, Pt2 def, double lo, double hi) const {
-    const json* v = member(o, key);
-    return v ? pairValue(*v, key, lo, hi) : def;
+double Builder::requiredNumber(JsonValue o, const char* key, double lo, double hi) const {
+    JsonValue v;
+    if (!member(o, key, v)) fail(std::string(key) + " is missing");
+    return numberValue(v, key, lo, hi);
 }
 
 namespace {
-bool channels(const json& v, std::size_t n, std::uint8_t* out) {
-    if (!v.is_array() || v.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number_integer()) return false;
-        if (v[i].is_number_unsigned() ? v[i].get<std::uint64_t>() > 255
-                                      : (v[i].get<std::int64_t>() < 0 || v[i].get<std::int64_t>() > 255))
-            return false;
-        out[i] = static_cast<std::uint8_t>(v[i].get<std::int64_t>());
+bool isInteger(JsonValue v) {
+    return v.type() == ElementType::INT64 || v.type() == ElementType::UINT64;
+}
+
+// An integer element within [lo, hi] (lo <= 0 <= hi for every caller).
+bool integerIn(JsonValue v, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+    if (v.type() == ElementType::INT64) {
+        out = v.get_int64().value_unsafe();
+        return out >= lo && out <= hi;
+    }
+    // Only integers above the int64 range are unsigned here: past every limit.
+    return false;
+}
+}  // namespace
+
+int Builder::integer(JsonValue o, const char* key, int def, std::int64_t lo,
+                     std::int64_t hi) const {
+    JsonValue v;
+    if (!member(o, key, v)) return def;
+    if (!isInteger(v)) fail(std::string(key) + " must be an integer");
+    std::int64_t i = 0;
+    if (!integerIn(v, lo, hi, i)) fail(std::string(key) + " is out of range");
+    return static_cast<int>(i);
+}
+
+std::string Builder::string(JsonValue o, const char* key, const std::string& def) const {
+    JsonValue v;
+    if (!member(o, key, v)) return def;
+    if (!v.is_string()) fail(std::string(key) + " must be a string");
+    return std::string(json_dom::text(v));
+}
+
+std::string Builder::requiredString(JsonValue o, const char* key) const {
+    if (!has(o, key)) fail(std::string(key) + " is missing");
+    return string(o, key, "");
+}
+
+Pt2 Builder::pairValue(JsonValue v, const std::string& what, double lo, double hi) const {
+    simdjson::dom::array a;
+    if (v.get_array().get(a) || json_dom::count(a) != 2) fail(what + " must be a pair of numbers");
+    auto it = a.begin();
+    const JsonValue first = *it;
+    const JsonValue second = *++it;
+    const float x = static_cast<float>(numberValue(first, what, lo, hi));
+    const float y = static_cast<float>(numberValue(second, what, lo, hi));
+    return {x, y};
+}
+
+Pt2 Builder::pair(JsonValue o, const char* key, Pt2 def, double lo, double hi) const {
+    JsonValue v;
+    return member(o, key, v) ? pairValue(v, key, lo, hi) : def;
+}
+
+namespace {
+bool channels(JsonValue v, std::size_t n, std::uint8_t* out) {
+    simdjson::dom::array a;
+    if (v.get_array().get(a) || json_dom::count(a) != n) return false;
+    std::size_t i = 0;
+    for (JsonValue c : a) {
+        std::int64_t value = 0;
+        if (!isInteger(c) || !integerIn(c, 0, 255, value)) return false;
+        out[i++] = static_cast<std::uint8_t>(value);
     }
     return true;
 }
 }  // namespace
 
-Rgb8 Builder::colour(const json& o, const char* key, Rgb8 def) const {
-    const json* v = member(o, key);
-    if (!v) return def;
+Rgb8 Builder::colour(JsonValue o, const char* key, Rgb8 def) const {
+    JsonValue v;
+    if (!member(o, key, v)) return def;
     std::uint8_t c[3];
-    if (!channels(*v, 3, c)) fail(std::string(key) + " must be [r, g, b] with integers 0..255");
+    if (!channels(v, 3, c)) fail(std::string(key) + " must be [r, g, b] with integers 0..255");
     return {c[0], c[1], c[2]};
 }
 
-Rgba8 Builder::colourAlpha(const json& o, const char* key) const {
+Rgba8 Builder::colourAlpha(JsonValue o, const char* key) const {
+    JsonValue v;
     std::uint8_t c[4];
-    if (!channels(o.at(key), 4, c)) fail(std::string(key) + " must be [r, g, b, a] with integers 0..255");
+    if (!member(o, key, v) || !channels(v, 4, c))
+        fail(std::string(key) + " must be [r, g, b, a] with integers 0..255");
     return {c[0], c[1], c[2], c[3]};
 }
 
-PictureRef Builder::picture(const json& o, const char* key) const {
-    const json* v = member(o, key);
-    if (!v) return {};
+PictureRef Builder::picture(JsonValue o, const char* key) const {
+    JsonValue v;
+    if (!member(o, key, v)) return {};
     std::string what(key);
-    if (!v->is_object()) fail(what + " must be {\"file\": ...} or {\"frame\": ...}");
-    bool file = v->contains("file"), frame = v->contains("frame");
+    if (!v.is_object()) fail(what + " must be {\"file\": ...} or {\"frame\": ...}");
+    JsonValue fileName, frameName;
+    const bool file = member(v, "file", fileName), frame = member(v, "frame", frameName);
     if (file == frame) fail(what + " must name exactly one of file and frame");
-    const json& name = v->at(file ? "file" : "frame");
+    const JsonValue name = file ? fileName : frameName;
     if (!name.is_string()) fail(what + " must name its picture with a string");
-    return {name.get<std::string>(), file ? PictureSource::file : PictureSource::frame};
+    return {std::string(json_dom::text(name)), file ? PictureSource::file : PictureSource::frame};
 }
 
 // ---- widgets --------------------------------------------------------------------------
 
-Widget* Builder::create(const std::string& kind, const json& j, bool& sized) {
+Widget* Builder::create(const std::string& kind, JsonValue j, bool& sized) {
     sized = false;
     // Layouts carry sizes: a picture widget follows its picture only when asked to,
     // or when no size is written.
-    bool fit = boolean(j, "fit", !j.contains("size"));
+    bool fit = boolean(j, "fit", !has(j, "size"));
     if (kind == "panel") {
         auto* p = ge::make<Panel>();
-        if (j.contains("fill")) p->setFill(colourAlpha(j, "fill"));
+        if (has(j, "fill")) p->setFill(colourAlpha(j, "fill"));
         p->setClipping(boolean(j, "clip", false));
         return p;
     }
@@ -268,10 +306,11 @@ Widget* Builder::create(const std::string& kind, const json& j, bool& sized) {
         b->setNormalPicture(n.name, n.source);
         b->setPressedPicture(p.name, p.source);
         b->setDisabledPicture(d.name, d.source);
-        if (const json* t = member(j, "title")) {
-            if (!t->is_object()) fail("title must be an object");
-            b->setTitle(string(*t, "text", ""), static_cast<float>(number(*t, "fontSize", 24, 0, 4096)),
-                        string(*t, "font", TextLabel::kDefaultFont));
+        if (JsonValue t; member(j, "title", t)) {
+            if (!t.is_object()) fail("title must be an object");
+            b->setTitle(string(t, "text", ""),
+                        static_cast<float>(number(t, "fontSize", 24, 0, 4096)),
+                        string(t, "font", TextLabel::kDefaultFont));
         }
         sized = fit;
         return b;
@@ -296,7 +335,8 @@ Widget* Builder::create(const std::string& kind, const json& j, bool& sized) {
         return bar;
     }
     if (kind == "text") {
-        auto* t = PlainText::create(string(j, "text", ""), static_cast<float>(number(j, "fontSize", 24, 0, 4096)),
+        auto* t = PlainText::create(string(j, "text", ""),
+                                    static_cast<float>(number(j, "fontSize", 24, 0, 4096)),
                                     string(j, "font", TextLabel::kDefaultFont));
         sized = true;
         return t;
@@ -305,7 +345,8 @@ Widget* Builder::create(const std::string& kind, const json& j, bool& sized) {
         std::string first = string(j, "first", "0");
         if (first.size() != 1) fail("first must be a one-character string");
         Pt2 cell = pair(j, "cell", {0, 0}, 0, kMaxMagnitude);
-        auto* d = DigitText::create(string(j, "text", ""), string(j, "charMap", ""), cell.x, cell.y, first[0]);
+        auto* d = DigitText::create(string(j, "text", ""), string(j, "charMap", ""), cell.x, cell.y,
+                                    first[0]);
         sized = true;
         return d;
     }
@@ -335,37 +376,39 @@ Widget* Builder::create(const std::string& kind, const json& j, bool& sized) {
 
 LayoutRoot* Builder::nested(const std::string& file) {
     if (std::find(chain_.begin(), chain_.end(), file) != chain_.end()) {
-        GE_WARN("layout \"%s\" includes itself through \"%s\"; left empty", file.c_str(), file_.c_str());
+        GE_WARN("layout \"%s\" includes itself through \"%s\"; left empty", file.c_str(),
+                file_.c_str());
         return LayoutRoot::create(file);
     }
     if (chain_.size() >= kMaxNestedFiles) {
-        GE_WARN("layout \"%s\" is nested too deeply in \"%s\"; left empty", file.c_str(), file_.c_str());
+        GE_WARN("layout \"%s\" is nested too deeply in \"%s\"; left empty", file.c_str(),
+                file_.c_str());
         return LayoutRoot::create(file);
     }
-    std::shared_ptr<const json> doc = document(file);
+    std::shared_ptr<const KeptDocument> doc = document(file);
     if (!doc) {
-        GE_WARN_ONCE("layout:" + file, "layout \"%s\" not found (inside \"%s\"); left empty", file.c_str(),
-                     file_.c_str());
+        GE_WARN_ONCE("layout:" + file, "layout \"%s\" not found (inside \"%s\"); left empty",
+                     file.c_str(), file_.c_str());
         return LayoutRoot::create(file);
     }
     Builder inner(file, chain_);
     try {
         return inner.build(*doc);
     } catch (const LayoutError& e) {
-        GE_WARN_ONCE("layout:" + file, "layout \"%s\" rejected (inside \"%s\"): %s", file.c_str(), file_.c_str(),
-                     e.what.c_str());
+        GE_WARN_ONCE("layout:" + file, "layout \"%s\" rejected (inside \"%s\"): %s", file.c_str(),
+                     file_.c_str(), e.what.c_str());
         return LayoutRoot::create(file);
     }
 }
 
-void Builder::common(Widget* w, const json& j, bool sized, int& z) {
+void Builder::common(Widget* w, JsonValue j, bool sized, int& z) {
     // Defaults are the widget's own values: those of a fresh widget, or for a nested
     // layout those its file gave its root, so only what is written here changes it.
     const double m = kMaxMagnitude;
     w->setTag(integer(j, "tag", w->tag(), INT32_MIN, INT32_MAX));
     w->setPosition(pair(j, "position", w->position(), -m, m));
     w->setAnchor(pair(j, "anchor", w->anchor(), -m, m));
-    if (j.contains("size")) {
+    if (has(j, "size")) {
         Pt2 s = pair(j, "size", {0, 0}, 0, m);
         if (!sized) w->setSize({s.x, s.y});
     }
@@ -379,7 +422,7 @@ void Builder::common(Widget* w, const json& j, bool sized, int& z) {
     w->setTouchEnabled(boolean(j, "touch", w->isTouchEnabled()));
     w->setEnabled(boolean(j, "enabled", w->isEnabled()));
     w->setBright(boolean(j, "bright", w->isBright()));
-    if (member(j, "dock")) {
+    if (has(j, "dock")) {
         const std::string d = string(j, "dock", "centre");
         if (d == "centre")
             w->setDock(Dock::centre);
@@ -395,7 +438,7 @@ void Builder::common(Widget* w, const json& j, bool sized, int& z) {
     w->setBleeds(boolean(j, "bleed", w->bleeds()));
 }
 
-Widget* Builder::widget(const json& j, int depth, LayoutRoot* root, int& z) {
+Widget* Builder::widget(JsonValue j, int depth, LayoutRoot* root, int& z) {
     if (!j.is_object()) fail("a widget must be an object");
     if (depth > kMaxWidgetDepth) fail("widgets are nested too deeply");
     std::string kind = requiredString(j, "kind");
@@ -407,7 +450,7 @@ Widget* Builder::widget(const json& j, int depth, LayoutRoot* root, int& z) {
     if (root) {
         if (kind != "panel") fail("the root must be a panel");
         w = root;
-        if (j.contains("fill")) root->setFill(colourAlpha(j, "fill"));
+        if (has(j, "fill")) root->setFill(colourAlpha(j, "fill"));
         root->setClipping(boolean(j, "clip", false));
     } else {
         w = create(kind, j, sized);
@@ -419,9 +462,10 @@ Widget* Builder::widget(const json& j, int depth, LayoutRoot* root, int& z) {
         s->setInnerSize({in.x, in.y});
     }
 
-    if (const json* kids = member(j, "children")) {
-        if (!kids->is_array()) fail("children must be a list");
-        for (const json& c : *kids) {
+    if (JsonValue kids; member(j, "children", kids)) {
+        simdjson::dom::array list;
+        if (kids.get_array().get(list)) fail("children must be a list");
+        for (JsonValue c : list) {
             int childZ = 0;
             Widget* child = widget(c, depth + 1, nullptr, childZ);
             w->addChild(child, childZ);
@@ -433,7 +477,7 @@ Widget* Builder::widget(const json& j, int depth, LayoutRoot* root, int& z) {
 
 // ---- animations -----------------------------------------------------------------------
 
-TimelineTrack Builder::track(const json& j, LayoutRoot* root) {
+TimelineTrack Builder::track(JsonValue j, LayoutRoot* root) {
     if (!j.is_object()) fail("a track must be an object");
     TimelineTrack t;
     t.target = string(j, "target", "");
@@ -451,34 +495,43 @@ TimelineTrack Builder::track(const json& j, LayoutRoot* root) {
     else
         fail("unknown property \"" + prop + "\"");
     std::string interp = string(j, "interpolation", "linear");
-    if (interp != "linear" && interp != "step") fail("interpolation must be \"linear\" or \"step\"");
+    if (interp != "linear" && interp != "step")
+        fail("interpolation must be \"linear\" or \"step\"");
     t.step = interp == "step";
 
-    const json* keys = member(j, "keys");
-    if (!keys) fail("keys is missing");
-    if (!keys->is_array() || keys->empty()) fail("keys must be a non-empty list");
+    JsonValue keys;
+    if (!member(j, "keys", keys)) fail("keys is missing");
+    simdjson::dom::array keyList;
+    if (keys.get_array().get(keyList) || json_dom::count(keyList) == 0)
+        fail("keys must be a non-empty list");
     const double m = kMaxMagnitude;
-    for (const json& k : *keys) {
+    for (JsonValue k : keyList) {
         if (!k.is_object()) fail("a key must be an object");
         TimelineKey key;
         key.time = requiredNumber(k, "time", 0, kMaxTime);
         if (!t.keys.empty() && key.time < t.keys.back().time) fail("key times must not decrease");
-        const json* v = member(k, "value");
-        if (!v) fail("value is missing");
+        JsonValue v;
+        if (!member(k, "value", v)) fail("value is missing");
         switch (t.property) {
             case TrackProperty::position:
             case TrackProperty::scale: {
-                Pt2 p = pairValue(*v, "value", -m, m);
+                Pt2 p = pairValue(v, "value", -m, m);
                 key.a = p.x;
                 key.b = p.y;
                 break;
             }
-            case TrackProperty::rotation: key.a = static_cast<float>(numberValue(*v, "value", -m, m)); break;
-            case TrackProperty::opacity: key.a = static_cast<float>(numberValue(*v, "value", 0, 255)); break;
-            case TrackProperty::visible:
-                if (!v->is_boolean()) fail("value must be true or false");
-                key.a = v->get<bool>() ? 1.0f : 0.0f;
+            case TrackProperty::rotation:
+                key.a = static_cast<float>(numberValue(v, "value", -m, m));
                 break;
+            case TrackProperty::opacity:
+                key.a = static_cast<float>(numberValue(v, "value", 0, 255));
+                break;
+            case TrackProperty::visible: {
+                bool shown = false;
+                if (v.get_bool().get(shown)) fail("value must be true or false");
+                key.a = shown ? 1.0f : 0.0f;
+                break;
+            }
         }
         t.keys.push_back(key);
     }
@@ -488,9 +541,10 @@ TimelineTrack Builder::track(const json& j, LayoutRoot* root) {
     return t;
 }
 
-void Builder::animations(const json& list, LayoutRoot* root) {
-    if (!list.is_array()) fail("animations must be a list");
-    for (const json& a : list) {
+void Builder::animations(JsonValue list, LayoutRoot* root) {
+    simdjson::dom::array all;
+    if (list.get_array().get(all)) fail("animations must be a list");
+    for (JsonValue a : all) {
         if (!a.is_object()) fail("an animation must be an object");
         Timeline t;
         t.name = requiredString(a, "name");
@@ -499,34 +553,41 @@ void Builder::animations(const json& list, LayoutRoot* root) {
         if (root->hasAnimation(t.name)) fail("the name is used twice");
         t.duration = requiredNumber(a, "duration", 0, kMaxTime);
         t.loop = boolean(a, "loop", false);
-        if (const json* tracks = member(a, "tracks")) {
-            if (!tracks->is_array()) fail("tracks must be a list");
-            for (const json& tr : *tracks) t.tracks.push_back(track(tr, root));
+        if (JsonValue tracks; member(a, "tracks", tracks)) {
+            simdjson::dom::array trackList;
+            if (tracks.get_array().get(trackList)) fail("tracks must be a list");
+            for (JsonValue tr : trackList) t.tracks.push_back(track(tr, root));
         }
         root->animations().add(std::move(t));
         place_.pop_back();
     }
 }
 
-LayoutRoot* Builder::build(const std::string& text) { return build(json::parse(text, nullptr, false)); }
+LayoutRoot* Builder::build(const std::string& text) {
+    KeptDocument doc;
+    doc.parse(text);
+    return build(doc);
+}
 
-LayoutRoot* Builder::build(const json& doc) {
+LayoutRoot* Builder::build(const KeptDocument& parsed) {
     chain_.push_back(file_);
     struct Pop {
         std::vector<std::string>& c;
         ~Pop() { c.pop_back(); }
     } pop{chain_};
 
-    if (doc.is_discarded()) fail("not valid JSON");
+    if (!parsed.valid()) fail("not valid JSON");
+    const JsonValue doc = parsed.root();
     if (!doc.is_object()) fail("the top level must be an object");
-    if (string(doc, "format", "") != Layout::kFormat) fail(std::string("format must be \"") + Layout::kFormat + "\"");
-    const json* rootJson = member(doc, "root");
-    if (!rootJson) fail("root is missing");
+    if (string(doc, "format", "") != Layout::kFormat)
+        fail(std::string("format must be \"") + Layout::kFormat + "\"");
+    JsonValue rootJson;
+    if (!member(doc, "root", rootJson)) fail("root is missing");
 
     LayoutRoot* root = LayoutRoot::create(file_);
     int z = 0;
-    widget(*rootJson, 0, root, z);
-    if (const json* list = member(doc, "animations")) animations(*list, root);
+    widget(rootJson, 0, root, z);
+    if (JsonValue list; member(doc, "animations", list)) animations(list, root);
     root->setLoaded(true);
     return root;
 }
@@ -540,9 +601,6 @@ LayoutRoot* Layout::parse(const std::string& text, const std::string& file, std:
         return b.build(text);
     } catch (const LayoutError& e) {
         if (error) *error = e.what;
-    } catch (const json::exception& e) {
-        // Only reached through a lookup the checks above should have ruled out.
-        if (error) *error = e.what();
     }
     return nullptr;
 }
@@ -556,27 +614,34 @@ LayoutRoot* Layout::fromText(const std::string& text, const std::string& file) {
 
 namespace {
 // The files a document nests (widgets of kind "layout"), down to the nesting limit.
-void preloadNested(const json& j, std::size_t depth) {
+void preloadNested(JsonValue j, std::size_t depth) {
     if (depth > kMaxNestedFiles) return;
-    if (j.is_object()) {
-        auto kind = j.find("kind");
-        auto file = j.find("file");
-        if (kind != j.end() && file != j.end() && *kind == "layout" && file->is_string())
-            if (std::shared_ptr<const json> doc = document(file->get<std::string>())) preloadNested(*doc, depth + 1);
-        for (const auto& [key, value] : j.items())
-            if (value.is_structured()) preloadNested(value, depth);
-    } else if (j.is_array()) {
-        for (const json& value : j) preloadNested(value, depth);
+    simdjson::dom::object obj;
+    simdjson::dom::array list;
+    if (!j.get_object().get(obj)) {
+        JsonValue kind, file;
+        if (json_dom::member(obj, "kind", kind) && json_dom::member(obj, "file", file) &&
+            json_dom::text(kind) == "layout" && file.is_string())
+            if (std::shared_ptr<const KeptDocument> doc =
+                    document(std::string(json_dom::text(file)));
+                doc && doc->valid())
+                preloadNested(doc->root(), depth + 1);
+        for (auto field : obj)
+            if (field.value.is_object() || field.value.is_array())
+                preloadNested(field.value, depth);
+    } else if (!j.get_array().get(list)) {
+        for (JsonValue value : list) preloadNested(value, depth);
     }
 }
 }  // namespace
 
 void Layout::preload(const std::string& file) {
-    if (std::shared_ptr<const json> doc = document(file)) preloadNested(*doc, 1);
+    if (std::shared_ptr<const KeptDocument> doc = document(file); doc && doc->valid())
+        preloadNested(doc->root(), 1);
 }
 
 LayoutRoot* Layout::load(const std::string& file) {
-    std::shared_ptr<const json> doc = document(file);
+    std::shared_ptr<const KeptDocument> doc = document(file);
     if (!doc) {
         GE_WARN_ONCE("layout:" + file, "layout \"%s\" not found", file.c_str());
         return LayoutRoot::create(file);
@@ -589,8 +654,6 @@ LayoutRoot* Layout::load(const std::string& file) {
         return b.build(*doc);
     } catch (const LayoutError& e) {
         error = e.what;
-    } catch (const json::exception& e) {
-        error = e.what();
     }
     GE_WARN_ONCE("layout:" + file, "layout \"%s\" rejected: %s", file.c_str(), error.c_str());
     return LayoutRoot::create(file);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/gfx/image_info.h"
+#include "engine/rig/json_dom.h"
 #include "engine/testkit/harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
@@ -267,6 +268,33 @@ TEST_F(LayoutTest, MalformedFilesAreRefusedWholeWithALogLine) {
         EXPECT_NE(line.find("layout \"bad.json\" rejected"), std::string::npos) << line;
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
     }
+}
+
+TEST_F(LayoutTest, ANameWrittenTwiceCountsWithItsLastValueAndTextBeforeJsonIsRead) {
+    Shared<LayoutRoot> twice = Layout::fromText(replaced(R"("tag": 3)", R"("tag": 1, "tag": 9)"), "twice.json");
+    ASSERT_TRUE(twice->isLoaded());
+    auto* panel = twice->childByNameAs<Panel>("Panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->childByName("ExitBtn"), nullptr);
+    EXPECT_EQ(panel->childByName("ExitBtn")->tag(), 9);
+
+    // A byte order mark is skipped; a NUL byte ends the text.
+    EXPECT_TRUE(Shared<LayoutRoot>(Layout::fromText("\xEF\xBB\xBF" + std::string(kGood), "bom.json"))->isLoaded());
+    EXPECT_TRUE(Shared<LayoutRoot>(Layout::fromText(std::string(kGood) + std::string(1, '\0') + "junk", "nul.json"))
+                    ->isLoaded());
+}
+
+TEST_F(LayoutTest, LayoutsBuildWhileAnotherJsonDocumentIsOpenOnTheThread) {
+    // An armature or sheet reader may hold the thread's parser while a layout loads.
+    json_dom::Document open;
+    ASSERT_TRUE(open.parse(R"({"kept": [1, 2, 3]})"));
+    Shared<LayoutRoot> first = Layout::fromText(kGood, "first.json");
+    Shared<LayoutRoot> nested = Layout::load("popup.json");
+    EXPECT_TRUE(first->isLoaded());
+    EXPECT_TRUE(nested->isLoaded());
+    simdjson::dom::array kept;
+    ASSERT_FALSE(open.root()["kept"].get_array().get(kept));
+    EXPECT_EQ(json_dom::count(kept), 3u);
 }
 
 }  // namespace
