@@ -42,7 +42,8 @@ bool Document::parse(std::string_view text) {
     // files were always read.
     const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size());
     if (nul != nullptr)
-        text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+        text =
+            text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
     const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
     if (space_->capacity < need) {

@@ -35,7 +35,7 @@ using Array = simdjson::dom::array;
 /// gets a parser of its own. The root and every element taken from it are valid while
 /// the document lives.
 class Document {
-public:
+  public:
     Document();
     ~Document();
     Document(const Document&) = delete;
@@ -47,7 +47,7 @@ public:
 
     struct Workspace;
 
-private:
+  private:
     Workspace* space_ = nullptr;
     std::unique_ptr<Workspace> own_;
     Element root_;
@@ -62,10 +62,14 @@ inline bool isNumber(Element e) {
 /// The number as a double (integers converted from their own type); 0 for a non-number.
 inline double toDouble(Element e) {
     switch (e.type()) {
-        case simdjson::dom::element_type::INT64: return static_cast<double>(e.get_int64().value_unsafe());
-        case simdjson::dom::element_type::UINT64: return static_cast<double>(e.get_uint64().value_unsafe());
-        case simdjson::dom::element_type::DOUBLE: return e.get_double().value_unsafe();
-        default: return 0;
+        case simdjson::dom::element_type::INT64:
+            return static_cast<double>(e.get_int64().value_unsafe());
+        case simdjson::dom::element_type::UINT64:
+            return static_cast<double>(e.get_uint64().value_unsafe());
+        case simdjson::dom::element_type::DOUBLE:
+            return e.get_double().value_unsafe();
+        default:
+            return 0;
     }
 }
 
@@ -73,10 +77,14 @@ inline double toDouble(Element e) {
 /// rounded to double first); 0 for a non-number.
 inline float toFloat(Element e) {
     switch (e.type()) {
-        case simdjson::dom::element_type::INT64: return static_cast<float>(e.get_int64().value_unsafe());
-        case simdjson::dom::element_type::UINT64: return static_cast<float>(e.get_uint64().value_unsafe());
-        case simdjson::dom::element_type::DOUBLE: return static_cast<float>(e.get_double().value_unsafe());
-        default: return 0;
+        case simdjson::dom::element_type::INT64:
+            return static_cast<float>(e.get_int64().value_unsafe());
+        case simdjson::dom::element_type::UINT64:
+            return static_cast<float>(e.get_uint64().value_unsafe());
+        case simdjson::dom::element_type::DOUBLE:
+            return static_cast<float>(e.get_double().value_unsafe());
+        default:
+            return 0;
     }
 }
 
