@@ -22,7 +22,8 @@ std::unique_ptr<BitmapFont> FontLibrary::parse(const std::string& text, const st
     json_dom::Object j;
     if (!doc.parse(text) || doc.root().get_object().get(j)) return fail("not a JSON object");
     std::string format;
-    if (!json_dom::string(j, "format", format) || format != "ge-font/1") return fail("format is not ge-font/1");
+    if (!json_dom::string(j, "format", format) || format != "ge-font/1")
+        return fail("format is not ge-font/1");
     auto font = std::make_unique<BitmapFont>();
     if (!json_dom::string(j, "image", font->image)) return fail("no image");
     if (font->image.find('/') == std::string::npos) {
@@ -30,10 +31,12 @@ std::unique_ptr<BitmapFont> FontLibrary::parse(const std::string& text, const st
         if (slash != std::string::npos) font->image = fontFile.substr(0, slash + 1) + font->image;
     }
     Element member;
-    if (!json_dom::member(j, "lineHeight", member) || !json_dom::isNumber(member)) return fail("no lineHeight");
+    if (!json_dom::member(j, "lineHeight", member) || !json_dom::isNumber(member))
+        return fail("no lineHeight");
     font->lineHeight = json_dom::toFloat(member);
-    font->base = json_dom::member(j, "base", member) && json_dom::isNumber(member) ? json_dom::toFloat(member)
-                                                                                 : font->lineHeight;
+    font->base = json_dom::member(j, "base", member) && json_dom::isNumber(member)
+                     ? json_dom::toFloat(member)
+                     : font->lineHeight;
     json_dom::Object glyphs;
     if (!json_dom::member(j, "glyphs", member) || member.get_object().get(glyphs))
         return fail("glyphs must be an object");
@@ -47,8 +50,8 @@ std::unique_ptr<BitmapFont> FontLibrary::parse(const std::string& text, const st
         }
         json_dom::Object g;
         json_dom::Array rect;
-        if (value.get_object().get(g) || !json_dom::member(g, "rect", member) || member.get_array().get(rect) ||
-            json_dom::count(rect) != 4)
+        if (value.get_object().get(g) || !json_dom::member(g, "rect", member) ||
+            member.get_array().get(rect) || json_dom::count(rect) != 4)
             return fail("glyph rect must be [x, y, w, h]");
         Glyph gl;
         float r[4];
@@ -60,13 +63,16 @@ std::unique_ptr<BitmapFont> FontLibrary::parse(const std::string& text, const st
         gl.rect = {r[0], r[1], r[2], r[3]};
         if (json_dom::member(g, "offset", member)) {
             json_dom::Array o;
-            if (member.get_array().get(o) || json_dom::count(o) != 2) return fail("glyph offset must be [x, y]");
+            if (member.get_array().get(o) || json_dom::count(o) != 2)
+                return fail("glyph offset must be [x, y]");
             Element x = o.at(0).value_unsafe(), y = o.at(1).value_unsafe();
-            if (!json_dom::isNumber(x) || !json_dom::isNumber(y)) return fail("glyph offset must be [x, y]");
+            if (!json_dom::isNumber(x) || !json_dom::isNumber(y))
+                return fail("glyph offset must be [x, y]");
             gl.offset = {json_dom::toFloat(x), json_dom::toFloat(y)};
         }
-        gl.advance = json_dom::member(g, "advance", member) && json_dom::isNumber(member) ? json_dom::toFloat(member)
-                                                                                        : r[2];
+        gl.advance = json_dom::member(g, "advance", member) && json_dom::isNumber(member)
+                         ? json_dom::toFloat(member)
+                         : r[2];
         font->glyphs[code] = gl;
     }
     return font;

@@ -39,7 +39,8 @@ bool FrameRegistry::parseSheet(const std::string& text, const std::string& sheet
     json_dom::Object j;
     if (!doc.parse(text) || doc.root().get_object().get(j)) return fail("not a JSON object");
     std::string format;
-    if (!json_dom::string(j, "format", format) || format != "ge-atlas/1") return fail("format is not ge-atlas/1");
+    if (!json_dom::string(j, "format", format) || format != "ge-atlas/1")
+        return fail("format is not ge-atlas/1");
     std::string picture = image;
     if (picture.empty()) {
         if (!json_dom::string(j, "image", picture)) return fail("no image");
@@ -97,7 +98,8 @@ bool FrameRegistry::addSheet(const std::string& sheet, const std::string& image)
         std::map<std::string, Frame> frames;
         std::string error;
         if (!parseSheet(text, sheet, image, frames, &error)) {
-            GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" rejected: %s", sheet.c_str(), error.c_str());
+            GE_WARN_ONCE("sheet:" + sheet, "sprite sheet \"%s\" rejected: %s", sheet.c_str(),
+                         error.c_str());
             return false;
         }
         cached = parsed.emplace(key, std::move(frames)).first;

@@ -18,10 +18,11 @@ using json_dom::Object;
 // Where a value sits in the file ("armatures[0].movements[1].bones.arm[2]"): a chain of
 // parts on the stack, each naming its parent, spelt out only when a fault is reported.
 class Where {
-public:
+  public:
     explicit Where(std::string_view name) : name_(name) {}
     Where(const Where& parent, std::string_view name) : parent_(&parent), name_(name) {}
-    Where(const Where& parent, std::size_t index) : parent_(&parent), index_(index), isIndex_(true) {}
+    Where(const Where& parent, std::size_t index)
+        : parent_(&parent), index_(index), isIndex_(true) {}
 
     std::string text() const {
         std::string s = parent_ ? parent_->text() : std::string();
@@ -31,7 +32,7 @@ public:
         return s;
     }
 
-private:
+  private:
     const Where* parent_ = nullptr;
     std::string_view name_;
     std::size_t index_ = 0;
@@ -43,7 +44,9 @@ struct Fault {
     std::string what;
 };
 
-[[noreturn]] void fault(const Where& where, const char* what) { throw Fault{where.text() + ": " + what}; }
+[[noreturn]] void fault(const Where& where, const char* what) {
+    throw Fault{where.text() + ": " + what};
+}
 
 Object asObject(Element e, const Where& where) {
     Object obj;
@@ -117,7 +120,8 @@ RigBoneData readBone(Element e, const RigArmatureData& arm, const Where& where) 
     Element displays;
     if (json_dom::member(b, "displays", displays)) {
         Array list;
-        if (displays.get_array().get(list)) fault(Where(where, "displays"), "must be a list of names");
+        if (displays.get_array().get(list))
+            fault(Where(where, "displays"), "must be a list of names");
         for (Element d : list) {
             if (!d.is_string()) fault(Where(where, "displays"), "must be a list of names");
             bone.displays.emplace_back(json_dom::text(d));
@@ -147,7 +151,8 @@ RigTrack readTrack(Element e, int boneIndex, const RigBoneData& bone, const Wher
         Object obj = asObject(k, at);
         RigKey key;
         Element frame;
-        if (!json_dom::member(obj, "frame", frame) || !json_dom::number(frame, key.frame) || key.frame < 0)
+        if (!json_dom::member(obj, "frame", frame) || !json_dom::number(frame, key.frame) ||
+            key.frame < 0)
             fault(Where(at, "frame"), "must be a number >= 0");
         key.pose = readPose(obj, carried, at);
         carried = key.pose;
@@ -169,7 +174,8 @@ RigMovementData readMovement(Element e, const RigArmatureData& arm, const Where&
     mv.name = readName(m, where);
     if (arm.movementIndex(mv.name) >= 0) fault(Where(where, "name"), "repeats an earlier movement");
     Element duration;
-    if (!json_dom::member(m, "duration", duration) || !json_dom::number(duration, mv.frames) || mv.frames < 0)
+    if (!json_dom::member(m, "duration", duration) || !json_dom::number(duration, mv.frames) ||
+        mv.frames < 0)
         fault(Where(where, "duration"), "must be a number of frames >= 0");
     Element loop;
     if (json_dom::member(m, "loop", loop)) {
@@ -185,7 +191,8 @@ RigMovementData readMovement(Element e, const RigArmatureData& arm, const Where&
             const Where at(bonesAt, name);
             int index = arm.boneIndex(std::string(name));
             if (index < 0) fault(at, "is not a bone of the armature");
-            mv.tracks.push_back(readTrack(keys, index, arm.bones[static_cast<std::size_t>(index)], at));
+            mv.tracks.push_back(
+                readTrack(keys, index, arm.bones[static_cast<std::size_t>(index)], at));
         }
     }
     Element events;
@@ -199,13 +206,15 @@ RigMovementData readMovement(Element e, const RigArmatureData& arm, const Where&
             Object obj = asObject(ev, at);
             RigFrameEvent event;
             Element frame;
-            if (!json_dom::member(obj, "frame", frame) || !json_dom::integer(frame, 0, INT_MAX, event.frame))
+            if (!json_dom::member(obj, "frame", frame) ||
+                !json_dom::integer(frame, 0, INT_MAX, event.frame))
                 fault(Where(at, "frame"), "must be a whole number >= 0");
             event.name = readName(obj, at);
             mv.events.push_back(std::move(event));
         }
-        std::stable_sort(mv.events.begin(), mv.events.end(),
-                         [](const RigFrameEvent& a, const RigFrameEvent& b) { return a.frame < b.frame; });
+        std::stable_sort(
+            mv.events.begin(), mv.events.end(),
+            [](const RigFrameEvent& a, const RigFrameEvent& b) { return a.frame < b.frame; });
     }
     return mv;
 }
@@ -265,11 +274,13 @@ bool parseRigFile(const std::string& text, const std::string& fileName, RigFileD
         Element sheets;
         if (json_dom::member(j, "sheets", sheets)) {
             Array list;
-            if (sheets.get_array().get(list)) fault(Where("sheets"), "must be a list of sheet files");
+            if (sheets.get_array().get(list))
+                fault(Where("sheets"), "must be a list of sheet files");
             for (Element s : list) {
                 if (!s.is_string() || json_dom::text(s).empty())
                     fault(Where("sheets"), "must be a list of sheet files");
-                file.sheets.push_back(json_dom::besideFile(fileName, std::string(json_dom::text(s))));
+                file.sheets.push_back(
+                    json_dom::besideFile(fileName, std::string(json_dom::text(s))));
             }
         }
         const Where armaturesAt("armatures");
@@ -283,7 +294,8 @@ bool parseRigFile(const std::string& text, const std::string& fileName, RigFileD
         for (Element a : list) {
             const Where at(armaturesAt, i++);
             auto arm = readArmature(a, fps, at);
-            if (!names.insert(arm->name).second) fault(Where(at, "name"), "repeats an earlier armature");
+            if (!names.insert(arm->name).second)
+                fault(Where(at, "name"), "repeats an earlier armature");
             file.armatures.push_back(std::move(arm));
         }
         out = std::move(file);

@@ -66,7 +66,8 @@ std::vector<LevelData>& LevelHeaders::getInstance() {
 void LevelHeaders::readJson() {
     std::string text;
     if (!ge::AssetFiles::get().read("levelHeaders.json", text)) {
-        GE_WARN_ONCE("table:levelHeaders.json", "level index \"levelHeaders.json\" not found; the map knows no level's mode");
+        GE_WARN_ONCE("table:levelHeaders.json",
+                     "level index \"levelHeaders.json\" not found; the map knows no level's mode");
         return;
     }
     if (text.empty()) return;
@@ -78,12 +79,15 @@ void LevelHeaders::readJsonText(std::string_view text) {
     ge::json_dom::Document doc;
     ge::json_dom::Object root;
     if (!doc.parse(text) || doc.root().get_object().get(root)) {
-        GE_WARN("level index \"levelHeaders.json\" is not a JSON object; the map knows no level's mode");
+        GE_WARN(
+            "level index \"levelHeaders.json\" is not a JSON object; the map knows no level's "
+            "mode");
         return;
     }
     Element member;
     ge::json_dom::Array headers;
-    if (!ge::json_dom::member(root, "levelHeaders", member) || member.get_array().get(headers)) return;
+    if (!ge::json_dom::member(root, "levelHeaders", member) || member.get_array().get(headers))
+        return;
 
     std::vector<LevelData>& list = getInstance();
     int mode = list.empty() ? 0 : list.back().mode;
@@ -91,11 +95,13 @@ void LevelHeaders::readJsonText(std::string_view text) {
         ge::json_dom::Object element;
         if (value.get_object().get(element)) continue;
         Element id, header;
-        if (!ge::json_dom::member(element, "id", id) || !ge::json_dom::member(element, "levelHeader", header))
+        if (!ge::json_dom::member(element, "id", id) ||
+            !ge::json_dom::member(element, "levelHeader", header))
             continue;
         ge::json_dom::Object fields;
         Element game;
-        if (!header.get_object().get(fields) && ge::json_dom::member(fields, "gameData", game) && game.is_string()) {
+        if (!header.get_object().get(fields) && ge::json_dom::member(fields, "gameData", game) &&
+            game.is_string()) {
             const std::string_view word = ge::json_dom::text(game);
             if (word == "classic")
                 mode = 0;

@@ -17,14 +17,15 @@ namespace {
 
 // A file of one armature "A" with the given members after its name.
 std::string rig(const std::string& members) {
-    return R"({"format": "ge-rig/1", "armatures": [{"name": "A")" + (members.empty() ? "" : ", " + members) +
-           "}]}";
+    return R"({"format": "ge-rig/1", "armatures": [{"name": "A")" +
+           (members.empty() ? "" : ", " + members) + "}]}";
 }
 
 // One bone "b" with two displays and one movement "m" with the given members.
 std::string movement(const std::string& members) {
-    return rig(R"("bones": [{"name": "b", "displays": ["x", "y"]}], "movements": [{"name": "m", "duration": 4, )" +
-               members + "}]");
+    return rig(
+        R"("bones": [{"name": "b", "displays": ["x", "y"]}], "movements": [{"name": "m", "duration": 4, )" +
+        members + "}]");
 }
 
 std::string rigFault(const std::string& text) {
@@ -50,50 +51,63 @@ TEST(JsonFilesTest, RigFaultsSayWhereTheyAre) {
         {R"({"format": "ge-rig/1", "armatures": [)", "not a JSON object"},
         {R"(["format", "ge-rig/1"])", "not a JSON object"},
         {R"({"format": "ge-rig/2", "armatures": []})", "format is not ge-rig/1"},
-        {R"({"format": "ge-rig/1", "fps": 0, "armatures": [{"name": "A"}]})", "fps: must be a number above 0"},
+        {R"({"format": "ge-rig/1", "fps": 0, "armatures": [{"name": "A"}]})",
+         "fps: must be a number above 0"},
         {R"({"format": "ge-rig/1", "sheets": ["s", ""], "armatures": [{"name": "A"}]})",
          "sheets: must be a list of sheet files"},
         {R"({"format": "ge-rig/1", "armatures": []})", "armatures: must be a non-empty list"},
-        {R"({"format": "ge-rig/1", "armatures": [{"name": "A"}, 3]})", "armatures[1]: must be an object"},
+        {R"({"format": "ge-rig/1", "armatures": [{"name": "A"}, 3]})",
+         "armatures[1]: must be an object"},
         {R"({"format": "ge-rig/1", "armatures": [{"name": "A"}, {"name": "A"}]})",
          "armatures[1].name: repeats an earlier armature"},
         {rig(R"("name": "")"), "armatures[0].name: must be a non-empty string"},
         {rig(R"("size": [1, -1])"), "armatures[0].size: must not be negative"},
         {rig(R"("anchor": [1])"), "armatures[0].anchor: must be [x, y] of numbers"},
         {rig(R"("bones": {})"), "armatures[0].bones: must be a list"},
-        {rig(R"("bones": [{"name": "b"}, {"name": "b"}])"), "armatures[0].bones[1].name: repeats an earlier bone"},
+        {rig(R"("bones": [{"name": "b"}, {"name": "b"}])"),
+         "armatures[0].bones[1].name: repeats an earlier bone"},
         {rig(R"("bones": [{"name": "b", "parent": "c"}])"),
          "armatures[0].bones[0].parent: must name a bone listed earlier"},
-        {rig(R"("bones": [{"name": "b", "parent": 1}])"), "armatures[0].bones[0].parent: must be a bone name or null"},
+        {rig(R"("bones": [{"name": "b", "parent": 1}])"),
+         "armatures[0].bones[0].parent: must be a bone name or null"},
         {rig(R"("bones": [{"name": "b", "displays": ["x", 2]}])"),
          "armatures[0].bones[0].displays: must be a list of names"},
         {rig(R"("bones": [{"name": "b", "display": 0}])"),
          "armatures[0].bones[0].display: must be -1 or the index of one of the bone's displays"},
-        {rig(R"("bones": [{"name": "b", "z": 1.5}])"), "armatures[0].bones[0].z: must be a whole number"},
-        {rig(R"("bones": [{"name": "b", "rotation": "x"}])"), "armatures[0].bones[0].rotation: must be a finite number"},
+        {rig(R"("bones": [{"name": "b", "z": 1.5}])"),
+         "armatures[0].bones[0].z: must be a whole number"},
+        {rig(R"("bones": [{"name": "b", "rotation": "x"}])"),
+         "armatures[0].bones[0].rotation: must be a finite number"},
         {rig(R"("bones": [{"name": "b", "scale": [1, 2, 3]}])"),
          "armatures[0].bones[0].scale: must be a number or [sx, sy]"},
-        {rig(R"("bones": [{"name": "b", "opacity": 256}])"), "armatures[0].bones[0].opacity: must be 0..255"},
+        {rig(R"("bones": [{"name": "b", "opacity": 256}])"),
+         "armatures[0].bones[0].opacity: must be 0..255"},
         {rig(R"("movements": {})"), "armatures[0].movements: must be a list"},
         {rig(R"("movements": [{"name": "m", "duration": 1}, {"name": "m", "duration": 1}])"),
          "armatures[0].movements[1].name: repeats an earlier movement"},
         {rig(R"("movements": [{"name": "m", "duration": -1}])"),
          "armatures[0].movements[0].duration: must be a number of frames >= 0"},
         {movement(R"("loop": 1)"), "armatures[0].movements[0].loop: must be true or false"},
-        {movement(R"("bones": [])"), "armatures[0].movements[0].bones: must map bone names to keys"},
-        {movement(R"("bones": {"b": [], "q": []})"), "armatures[0].movements[0].bones.q: is not a bone of the armature"},
-        {movement(R"("bones": {"b": {}})"), "armatures[0].movements[0].bones.b: must be a list of keys"},
-        {movement(R"("bones": {"b": [{"frame": 0}, 1]})"), "armatures[0].movements[0].bones.b[1]: must be an object"},
+        {movement(R"("bones": [])"),
+         "armatures[0].movements[0].bones: must map bone names to keys"},
+        {movement(R"("bones": {"b": [], "q": []})"),
+         "armatures[0].movements[0].bones.q: is not a bone of the armature"},
+        {movement(R"("bones": {"b": {}})"),
+         "armatures[0].movements[0].bones.b: must be a list of keys"},
+        {movement(R"("bones": {"b": [{"frame": 0}, 1]})"),
+         "armatures[0].movements[0].bones.b[1]: must be an object"},
         {movement(R"("bones": {"b": [{"frame": 0}, {"pos": [0, 0]}]})"),
          "armatures[0].movements[0].bones.b[1].frame: must be a number >= 0"},
         {movement(R"("bones": {"b": [{"frame": 0, "display": 2}]})"),
-         "armatures[0].movements[0].bones.b[0].display: must be -1 or the index of one of the bone's displays"},
+         "armatures[0].movements[0].bones.b[0].display: must be -1 or the index of one of the "
+         "bone's displays"},
         {movement(R"("bones": {"b": [{"frame": 0, "pos": [0, null]}]})"),
          "armatures[0].movements[0].bones.b[0].pos: must be [x, y] of numbers"},
         {movement(R"("events": {})"), "armatures[0].movements[0].events: must be a list"},
         {movement(R"("events": [{"frame": 1, "name": "e"}, {"frame": -1, "name": "e"}])"),
          "armatures[0].movements[0].events[1].frame: must be a whole number >= 0"},
-        {movement(R"("events": [{"frame": 1}])"), "armatures[0].movements[0].events[0].name: must be a non-empty string"},
+        {movement(R"("events": [{"frame": 1}])"),
+         "armatures[0].movements[0].events[0].name: must be a non-empty string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -115,17 +129,19 @@ TEST(JsonFilesTest, ANameGivenTwiceCountsWithItsLastValue) {
 
     std::map<std::string, ge::Frame> frames;
     std::string error;
-    ASSERT_TRUE(ge::FrameRegistry::parseSheet(R"({"format": "ge-atlas/1", "image": "p.png", "image": "q.png",
+    ASSERT_TRUE(ge::FrameRegistry::parseSheet(
+        R"({"format": "ge-atlas/1", "image": "p.png", "image": "q.png",
         "frames": {"f": {"rect": "bad"}, "f": {"rect": [1, 2, 3, 4]}}})",
-                                              "s/a.plist", "", frames, &error))
+        "s/a.plist", "", frames, &error))
         << error;
     ASSERT_EQ(frames.count("f"), 1u);
     EXPECT_EQ(frames["f"].texture, "s/q.png");
     EXPECT_EQ(frames["f"].rect.x, 1);
 
-    auto font = ge::FontLibrary::parse(R"({"format": "ge-font/1", "image": "f.png", "lineHeight": 10,
+    auto font =
+        ge::FontLibrary::parse(R"({"format": "ge-font/1", "image": "f.png", "lineHeight": 10,
         "glyphs": {"48": {"rect": [0, 0, 5]}, "48": {"rect": [0, 0, 5, 8], "advance": 1, "advance": 2}}})",
-                                       "fonts/a.fnt", &error);
+                               "fonts/a.fnt", &error);
     ASSERT_NE(font, nullptr) << error;
     EXPECT_EQ(font->glyphs.at(48).advance, 2);
 }
@@ -161,19 +177,21 @@ TEST(JsonFilesTest, NumbersBecomeFloatsFromTheirOwnType) {
 
     std::map<std::string, ge::Frame> frames;
     std::string error;
-    ASSERT_TRUE(ge::FrameRegistry::parseSheet(R"({"format": "ge-atlas/1", "image": "p.png", "frames": {"f": {"rect": [)" +
-                                                  big + ", 0, 1, 1]}}}",
-                                              "s/a.plist", "", frames, &error))
+    ASSERT_TRUE(ge::FrameRegistry::parseSheet(
+        R"({"format": "ge-atlas/1", "image": "p.png", "frames": {"f": {"rect": [)" + big +
+            ", 0, 1, 1]}}}",
+        "s/a.plist", "", frames, &error))
         << error;
     EXPECT_EQ(frames["f"].rect.x, up);
 
-    auto font = ge::FontLibrary::parse(R"({"format": "ge-font/1", "image": "f.png", "lineHeight": )" + big +
-                                           R"(, "glyphs": {}})",
-                                       "fonts/a.fnt", &error);
+    auto font = ge::FontLibrary::parse(
+        R"({"format": "ge-font/1", "image": "f.png", "lineHeight": )" + big + R"(, "glyphs": {}})",
+        "fonts/a.fnt", &error);
     ASSERT_NE(font, nullptr) << error;
     EXPECT_EQ(font->lineHeight, up);
 
-    ge::RigFileData data = rigData(rig(R"("bones": [{"name": "b", "pos": [)" + big + R"(, 0], "rotation": -0},
+    ge::RigFileData data =
+        rigData(rig(R"("bones": [{"name": "b", "pos": [)" + big + R"(, 0], "rotation": -0},
                                                    {"name": "c", "rotation": -0.0}])"));
     ASSERT_EQ(data.armatures.size(), 1u);
     const auto& bones = data.armatures[0]->bones;
@@ -188,7 +206,8 @@ TEST(JsonFilesTest, TextEndsAtItsFirstNulAndMayStartWithAByteOrderMark) {
     const std::string good = rig("");
     EXPECT_EQ(rigData("\xEF\xBB\xBF" + good).armatures.size(), 1u);
     EXPECT_EQ(rigData(good + std::string("\0 not JSON", 10)).armatures.size(), 1u);
-    EXPECT_EQ(rigFault(good.substr(0, 10) + std::string("\0", 1) + good.substr(10)), "not a JSON object");
+    EXPECT_EQ(rigFault(good.substr(0, 10) + std::string("\0", 1) + good.substr(10)),
+              "not a JSON object");
     EXPECT_EQ(rigFault("\xEF\xBB" + good), "not a JSON object");
     EXPECT_EQ(rigFault(""), "not a JSON object");
 }
@@ -197,9 +216,12 @@ TEST(JsonFilesTest, IntegersBeyond64BitsAndDeepNestingAreRefusedWhole) {
     // Both sit in a member no reader looks at: the parser refuses the text itself.
     EXPECT_EQ(rigFault(rig(R"("note": 100000000000000000000)")), "not a JSON object");
     EXPECT_EQ(rigFault(rig(R"("note": -9223372036854775809)")), "not a JSON object");
-    EXPECT_EQ(rigFault(rig(R"("note": )" + std::string(5000, '[') + std::string(5000, ']'))), "not a JSON object");
+    EXPECT_EQ(rigFault(rig(R"("note": )" + std::string(5000, '[') + std::string(5000, ']'))),
+              "not a JSON object");
     // The largest integers of 64 bits still read.
-    EXPECT_EQ(rigData(rig(R"("note": [18446744073709551615, -9223372036854775808])")).armatures.size(), 1u);
+    EXPECT_EQ(
+        rigData(rig(R"("note": [18446744073709551615, -9223372036854775808])")).armatures.size(),
+        1u);
 }
 
 TEST(JsonFilesTest, DocumentsStayValidWhileOthersAreParsed) {
