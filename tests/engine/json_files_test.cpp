@@ -103,6 +103,14 @@ TEST(JsonFilesTest, RigFaultsSayWhereTheyAre) {
          "bone's displays"},
         {movement(R"("bones": {"b": [{"frame": 0, "pos": [0, null]}]})"),
          "armatures[0].movements[0].bones.b[0].pos: must be [x, y] of numbers"},
+        // Of two faults in one key the first in the reader's order is named, wherever the
+        // file writes them.
+        {movement(R"("bones": {"b": [{"opacity": 300, "rotation": null, "frame": 0, "pos": "x"}]})"),
+         "armatures[0].movements[0].bones.b[0].pos: must be [x, y] of numbers"},
+        {movement(R"("bones": {"b": [{"display": 9, "scale": "x", "frame": -2}]})"),
+         "armatures[0].movements[0].bones.b[0].frame: must be a number >= 0"},
+        {movement(R"("bones": {"b": [{"display": 9, "opacity": -1, "frame": 1, "scale": "x"}]})"),
+         "armatures[0].movements[0].bones.b[0].scale: must be a number or [sx, sy]"},
         {movement(R"("events": {})"), "armatures[0].movements[0].events: must be a list"},
         {movement(R"("events": [{"frame": 1, "name": "e"}, {"frame": -1, "name": "e"}])"),
          "armatures[0].movements[0].events[1].frame: must be a whole number >= 0"},
