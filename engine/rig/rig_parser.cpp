@@ -187,8 +187,10 @@ RigTrack readTrack(Element e, int boneIndex, const RigBoneData& bone, const Wher
         }
         track.keys.push_back(key);
     }
-    std::stable_sort(track.keys.begin(), track.keys.end(),
-                     [](const RigKey& a, const RigKey& b) { return a.frame < b.frame; });
+    // Files list their keys in order: the sort is only needed when one is out of place.
+    auto byFrame = [](const RigKey& a, const RigKey& b) { return a.frame < b.frame; };
+    if (!std::is_sorted(track.keys.begin(), track.keys.end(), byFrame))
+        std::stable_sort(track.keys.begin(), track.keys.end(), byFrame);
     return track;
 }
 

@@ -123,6 +123,31 @@ TEST(JsonFilesTest, RigFaultsSayWhereTheyAre) {
     }
 }
 
+// Keys come out by frame, keys of one frame in the file's order; what a key leaves out
+// carries over from the key before it in the file.
+TEST(JsonFilesTest, RigKeysAreSortedByFrameKeepingTheFilesOrderForEqualFrames) {
+    struct Case {
+        const char* keys;
+        std::vector<std::pair<float, float>> frameAndRotation;
+    } const cases[] = {
+        {R"([{"frame": 0, "rotation": 1}, {"frame": 2}, {"frame": 5, "rotation": 3}])", {{0, 1}, {2, 1}, {5, 3}}},
+        {R"([{"frame": 4, "rotation": 1}, {"frame": 0, "rotation": 2}, {"frame": 4, "rotation": 3}, {"frame": 2}])",
+         {{0, 2}, {2, 3}, {4, 1}, {4, 3}}},
+        {R"([{"frame": 3, "rotation": 6}, {"frame": 3, "rotation": 5}, {"frame": 1}])", {{1, 5}, {3, 6}, {3, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ge::RigFileData data = rigData(movement(std::string(R"("bones": {"b": )") + c.keys + "}"));
+        ASSERT_EQ(data.armatures.size(), 1u);
+        const std::vector<ge::RigKey>& keys = data.armatures[0]->movements[0].tracks.at(0).keys;
+        ASSERT_EQ(keys.size(), c.frameAndRotation.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(keys[i].frame, c.frameAndRotation[i].first) << i;
+            EXPECT_EQ(keys[i].pose.rotation, c.frameAndRotation[i].second) << i;
+        }
+    }
+}
+
 TEST(JsonFilesTest, ANameGivenTwiceCountsWithItsLastValue) {
     // Only the last value is read, so a bad first one is no fault.
     ge::RigFileData data = rigData(movement(R"("duration": "x", "duration": 6,
