@@ -77,7 +77,11 @@ bool FrameRegistry::parseSheet(const std::string& text, const std::string& sheet
         }
         parsed.emplace_hint(parsed.end(), std::string(name), std::move(fr));
     }
-    for (auto& [k, v] : parsed) out[k] = v;
+    if (out.empty()) {
+        out.swap(parsed);
+    } else {
+        for (auto& [k, v] : parsed) out.insert_or_assign(k, std::move(v));
+    }
     return true;
 }
 
@@ -104,7 +108,10 @@ bool FrameRegistry::addSheet(const std::string& sheet, const std::string& image)
         }
         cached = parsed.emplace(key, std::move(frames)).first;
     }
-    for (const auto& [name, frame] : cached->second) frames_[name] = frame;
+    // Both are sorted by name: each frame's place is looked for just after the one before
+    // (a whole search only where frames of other sheets come between).
+    auto at = frames_.begin();
+    for (const auto& [name, frame] : cached->second) at = std::next(frames_.insert_or_assign(at, name, frame));
     sheets_[sheet] = true;
     return true;
 }

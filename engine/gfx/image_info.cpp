@@ -15,9 +15,10 @@ AssetCache<Extent>& cache() {
     return c;
 }
 
-// A PNG states its size in the first 24 bytes; a JPEG's frame header usually comes within
-// the first few kilobytes, after the markers that precede it (EXIF data can push it
-// further: then the whole file is read).
+// A PNG states its size in the first 24 bytes, so a short read settles most pictures; a
+// JPEG's frame header usually comes within the first few kilobytes, after the markers
+// that precede it (EXIF data can push it further: then the whole file is read).
+constexpr std::size_t kPngBytes = 24;
 constexpr std::size_t kHeaderBytes = 16 * 1024;
 
 unsigned be32(const std::string& b, std::size_t i) {
@@ -64,8 +65,11 @@ Extent ImageInfo::size(const std::string& name) {
     if (it != sizes.end()) return it->second;
     std::string bytes;
     Extent e;
-    if (AssetFiles::get().readPrefix(name, kHeaderBytes, bytes)) {
+    if (AssetFiles::get().readPrefix(name, kPngBytes, bytes)) {
         e = sizeFromBytes(bytes);
+        if (e.w == 0 && isJpeg(bytes) && bytes.size() == kPngBytes &&
+            AssetFiles::get().readPrefix(name, kHeaderBytes, bytes))
+            e = sizeFromBytes(bytes);
         if (e.w == 0 && isJpeg(bytes) && bytes.size() == kHeaderBytes && AssetFiles::get().read(name, bytes))
             e = sizeFromBytes(bytes);
         if (e.w == 0) GE_WARN("picture \"%s\" is not a PNG or JPEG", name.c_str());

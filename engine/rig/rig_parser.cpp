@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <set>
 
 #include "engine/rig/json_dom.h"
@@ -54,11 +55,35 @@ Object asObject(Element e, const Where& where) {
     return obj;
 }
 
-float readNumber(Object obj, const char* key, float fallback, const Where& where) {
-    Element e;
-    if (!json_dom::member(obj, key, e)) return fallback;
+// The members a pose and the key holding it read, found in one pass over the object (a
+// key object is read for every frame of every track). A name written twice counts with
+// its last value, as json_dom::member takes it.
+struct PoseMembers {
+    std::optional<Element> pos, rotation, scale, opacity, frame, display;
+
+    explicit PoseMembers(Object obj) {
+        for (auto field : obj) {
+            const std::string_view key = field.key;
+            if (key == "pos")
+                pos = field.value;
+            else if (key == "rotation")
+                rotation = field.value;
+            else if (key == "scale")
+                scale = field.value;
+            else if (key == "opacity")
+                opacity = field.value;
+            else if (key == "frame")
+                frame = field.value;
+            else if (key == "display")
+                display = field.value;
+        }
+    }
+};
+
+float readNumber(const std::optional<Element>& e, const char* key, float fallback, const Where& where) {
+    if (!e) return fallback;
     float v = 0;
-    if (!json_dom::number(e, v)) fault(Where(where, key), "must be a finite number");
+    if (!json_dom::number(*e, v)) fault(Where(where, key), "must be a finite number");
     return v;
 }
 
@@ -71,22 +96,22 @@ Pt2 readPair(Object obj, const char* key, Pt2 fallback, const Where& where) {
 }
 
 // Scale is [sx, sy] or one number for both axes.
-Pt2 readScale(Object obj, Pt2 fallback, const Where& where) {
-    Element e;
-    if (!json_dom::member(obj, "scale", e)) return fallback;
+Pt2 readScale(const std::optional<Element>& e, Pt2 fallback, const Where& where) {
+    if (!e) return fallback;
     float s = 0;
-    if (json_dom::number(e, s)) return {s, s};
+    if (json_dom::number(*e, s)) return {s, s};
     Pt2 p;
-    if (!json_dom::pair(e, p)) fault(Where(where, "scale"), "must be a number or [sx, sy]");
+    if (!json_dom::pair(*e, p)) fault(Where(where, "scale"), "must be a number or [sx, sy]");
     return p;
 }
 
-RigPose readPose(Object obj, const RigPose& fallback, const Where& where) {
+RigPose readPose(const PoseMembers& m, const RigPose& fallback, const Where& where) {
     RigPose p;
-    p.pos = readPair(obj, "pos", fallback.pos, where);
-    p.rotation = readNumber(obj, "rotation", fallback.rotation, where);
-    p.scale = readScale(obj, fallback.scale, where);
-    p.opacity = readNumber(obj, "opacity", fallback.opacity, where);
+    p.pos = fallback.pos;
+    if (m.pos && !json_dom::pair(*m.pos, p.pos)) fault(Where(where, "pos"), "must be [x, y] of numbers");
+    p.rotation = readNumber(m.rotation, "rotation", fallback.rotation, where);
+    p.scale = readScale(m.scale, fallback.scale, where);
+    p.opacity = readNumber(m.opacity, "opacity", fallback.opacity, where);
     if (p.opacity < 0 || p.opacity > 255) fault(Where(where, "opacity"), "must be 0..255");
     return p;
 }
@@ -132,7 +157,7 @@ RigBoneData readBone(Element e, const RigArmatureData& arm, const Where& where) 
         bone.display = readDisplayIndex(display, bone.displays.size(), Where(where, "display"));
     else
         bone.display = bone.displays.empty() ? -1 : 0;
-    bone.pose = readPose(b, RigPose{}, where);
+    bone.pose = readPose(PoseMembers(b), RigPose{}, where);
     Element z;
     if (json_dom::member(b, "z", z) && !json_dom::integer(z, INT_MIN, INT_MAX, bone.z))
         fault(Where(where, "z"), "must be a whole number");
@@ -144,27 +169,28 @@ RigTrack readTrack(Element e, int boneIndex, const RigBoneData& bone, const Wher
     if (e.get_array().get(keys)) fault(where, "must be a list of keys");
     RigTrack track;
     track.bone = boneIndex;
+    track.keys.reserve(json_dom::count(keys));
     RigPose carried = bone.pose;
     std::size_t i = 0;
     for (Element k : keys) {
         Where at(where, i++);
         Object obj = asObject(k, at);
+        const PoseMembers members(obj);
         RigKey key;
-        Element frame;
-        if (!json_dom::member(obj, "frame", frame) || !json_dom::number(frame, key.frame) ||
-            key.frame < 0)
+        if (!members.frame || !json_dom::number(*members.frame, key.frame) || key.frame < 0)
             fault(Where(at, "frame"), "must be a number >= 0");
-        key.pose = readPose(obj, carried, at);
+        key.pose = readPose(members, carried, at);
         carried = key.pose;
-        Element display;
-        if (json_dom::member(obj, "display", display)) {
-            key.display = readDisplayIndex(display, bone.displays.size(), Where(at, "display"));
+        if (members.display) {
+            key.display = readDisplayIndex(*members.display, bone.displays.size(), Where(at, "display"));
             key.hasDisplay = true;
         }
         track.keys.push_back(key);
     }
-    std::stable_sort(track.keys.begin(), track.keys.end(),
-                     [](const RigKey& a, const RigKey& b) { return a.frame < b.frame; });
+    // Files list their keys in order: the sort is only needed when one is out of place.
+    auto byFrame = [](const RigKey& a, const RigKey& b) { return a.frame < b.frame; };
+    if (!std::is_sorted(track.keys.begin(), track.keys.end(), byFrame))
+        std::stable_sort(track.keys.begin(), track.keys.end(), byFrame);
     return track;
 }
 
@@ -187,7 +213,9 @@ RigMovementData readMovement(Element e, const RigArmatureData& arm, const Where&
         Object byName;
         if (bones.get_object().get(byName)) fault(bonesAt, "must map bone names to keys");
         // By name, as the tracks were always listed.
-        for (const auto& [name, keys] : json_dom::sortedMembers(byName)) {
+        const auto byNameSorted = json_dom::sortedMembers(byName);
+        mv.tracks.reserve(byNameSorted.size());
+        for (const auto& [name, keys] : byNameSorted) {
             const Where at(bonesAt, name);
             int index = arm.boneIndex(std::string(name));
             if (index < 0) fault(at, "is not a bone of the armature");

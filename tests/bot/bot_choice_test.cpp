@@ -185,3 +185,33 @@ TEST_F(BotPredictionTest, TakesTheGroupOfThreeOverASingle) {
     for (const auto& e : first["board"]) single = single || (e[0] == 8 && e[1] == 0);
     EXPECT_TRUE(single);
 }
+
+// The fan's outcomes are those of the prediction on the board for each landing: ranking
+// lays the board out once for all of them, and a landing beside the board's edge or in
+// a cell the board does not reach yet is weighed as a single evaluate would.
+TEST_F(BotPredictionTest, RankingWeighsEachLandingAsEvaluateDoes) {
+    // Pairs and singles of three colours, a column that hangs from one bubble of row 0,
+    // and bubbles against both walls.
+    writeLevel(21, "0,5,1,11,100,200,300,0,0",
+               "2,0,0,0,,,,,\n2,1,0,0,,,,,\n3,2,0,0,,,,,\n3,3,1,0,,,,,\n3,3,2,0,,,,,\n"
+               "4,4,3,0,,,,,\n2,5,0,0,,,,,\n2,5,1,0,,,,,\n4,9,0,0,,,,,\n4,10,0,0,,,,,\n"
+               "3,9,1,0,,,,,\n2,8,2,0,,,,,\n");
+    ASSERT_TRUE(start(21, 4));
+    const int type = ui->m_shoot_vt.front()->m_type;
+    const std::vector<Bot::Choice> ranked = Bot::rank(*ui);
+    Bot::Cells cells;
+    for (const auto& [c, bubble] : ui->m_bubble_map) cells.emplace(c, bubble->m_type);
+    int landed = 0;
+    for (const Bot::Choice& choice : ranked) {
+        if (!choice.outcome.lands) continue;
+        ++landed;
+        SCOPED_TRACE(testing::Message() << choice.outcome.landing.first << "," << choice.outcome.landing.second);
+        const Bot::Outcome alone = Bot::evaluate(cells, choice.outcome.landing, type, true);
+        EXPECT_EQ(choice.outcome.score, alone.score);
+        EXPECT_EQ(choice.outcome.popped, alone.popped);
+        EXPECT_EQ(choice.outcome.dropped, alone.dropped);
+        EXPECT_EQ(choice.outcome.rowZero, alone.rowZero);
+        EXPECT_EQ(choice.outcome.sameNeighbours, alone.sameNeighbours);
+    }
+    EXPECT_GT(landed, 20);
+}

@@ -103,6 +103,14 @@ TEST(JsonFilesTest, RigFaultsSayWhereTheyAre) {
          "bone's displays"},
         {movement(R"("bones": {"b": [{"frame": 0, "pos": [0, null]}]})"),
          "armatures[0].movements[0].bones.b[0].pos: must be [x, y] of numbers"},
+        // Of two faults in one key the first in the reader's order is named, wherever the
+        // file writes them.
+        {movement(R"("bones": {"b": [{"opacity": 300, "rotation": null, "frame": 0, "pos": "x"}]})"),
+         "armatures[0].movements[0].bones.b[0].pos: must be [x, y] of numbers"},
+        {movement(R"("bones": {"b": [{"display": 9, "scale": "x", "frame": -2}]})"),
+         "armatures[0].movements[0].bones.b[0].frame: must be a number >= 0"},
+        {movement(R"("bones": {"b": [{"display": 9, "opacity": -1, "frame": 1, "scale": "x"}]})"),
+         "armatures[0].movements[0].bones.b[0].scale: must be a number or [sx, sy]"},
         {movement(R"("events": {})"), "armatures[0].movements[0].events: must be a list"},
         {movement(R"("events": [{"frame": 1, "name": "e"}, {"frame": -1, "name": "e"}])"),
          "armatures[0].movements[0].events[1].frame: must be a whole number >= 0"},
@@ -112,6 +120,31 @@ TEST(JsonFilesTest, RigFaultsSayWhereTheyAre) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(rigFault(c.text), c.error);
+    }
+}
+
+// Keys come out by frame, keys of one frame in the file's order; what a key leaves out
+// carries over from the key before it in the file.
+TEST(JsonFilesTest, RigKeysAreSortedByFrameKeepingTheFilesOrderForEqualFrames) {
+    struct Case {
+        const char* keys;
+        std::vector<std::pair<float, float>> frameAndRotation;
+    } const cases[] = {
+        {R"([{"frame": 0, "rotation": 1}, {"frame": 2}, {"frame": 5, "rotation": 3}])", {{0, 1}, {2, 1}, {5, 3}}},
+        {R"([{"frame": 4, "rotation": 1}, {"frame": 0, "rotation": 2}, {"frame": 4, "rotation": 3}, {"frame": 2}])",
+         {{0, 2}, {2, 3}, {4, 1}, {4, 3}}},
+        {R"([{"frame": 3, "rotation": 6}, {"frame": 3, "rotation": 5}, {"frame": 1}])", {{1, 5}, {3, 6}, {3, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ge::RigFileData data = rigData(movement(std::string(R"("bones": {"b": )") + c.keys + "}"));
+        ASSERT_EQ(data.armatures.size(), 1u);
+        const std::vector<ge::RigKey>& keys = data.armatures[0]->movements[0].tracks.at(0).keys;
+        ASSERT_EQ(keys.size(), c.frameAndRotation.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(keys[i].frame, c.frameAndRotation[i].first) << i;
+            EXPECT_EQ(keys[i].pose.rotation, c.frameAndRotation[i].second) << i;
+        }
     }
 }
 

@@ -73,6 +73,8 @@ Bot::Cells boardCells(const GameUI& ui) {
     return cells;
 }
 
+class GridBoard;
+
 // While rank() goes through the fan, the board is the same for every direction, and so
 // is the outcome of a plain shot settling in a given cell: each is worked out once.
 struct RankContext {
@@ -80,6 +82,7 @@ struct RankContext {
     int type = 0;
     ge::Pt2 launcher;  // where shots start (worked out through the launcher's widgets)
     Bot::Cells board;
+    const GridBoard* grid = nullptr;       // the board laid out once, with a margin (or null)
     std::map<Cell, Bot::Outcome> settled;  // evaluate's outcome by landing cell
 };
 RankContext* g_rank = nullptr;  // main thread only, set for the length of one rank()
@@ -163,10 +166,12 @@ namespace {
 class GridBoard {
   public:
     /// Lays `board` out, with `extra` (when given) set to `extraType` as if assigned
-    /// last; false when the bounds are too wide.
-    bool layOut(const Bot::Cells& board, const Cell* extra = nullptr, int extraType = 0) {
+    /// last; false when the bounds are too wide. `margin` rows and columns of free cells
+    /// are kept around the bounds (for layOutBeside).
+    bool layOut(const Bot::Cells& board, const Cell* extra = nullptr, int extraType = 0, int margin = 0) {
         m_cells.clear();
         m_present.clear();
+        m_taken = false;
         if (board.empty() && !extra) {
             m_width = m_height = 0;
             return true;
@@ -182,11 +187,11 @@ class GridBoard {
         };
         for (const auto& [c, t] : board) widen(c);
         if (extra) widen(*extra);
-        const long long width = static_cast<long long>(maxCol) - minCol + 1;
-        const long long height = static_cast<long long>(maxRow) - minRow + 1;
+        const long long width = static_cast<long long>(maxCol) - minCol + 1 + 2 * margin;
+        const long long height = static_cast<long long>(maxRow) - minRow + 1 + 2 * margin;
         if (width * height > kMaxArea) return false;
-        m_col0 = minCol;
-        m_row0 = minRow;
+        m_col0 = minCol - margin;
+        m_row0 = minRow - margin;
         m_width = static_cast<int>(width);
         m_height = static_cast<int>(height);
         m_index.assign(static_cast<std::size_t>(width * height), -1);
@@ -195,32 +200,56 @@ class GridBoard {
             m_index[slot(c)] = static_cast<int>(m_cells.size());
             m_cells.push_back({c, t});
         }
-        if (extra) {
-            int& at = m_index[slot(*extra)];
-            if (at >= 0) {
-                m_cells[static_cast<std::size_t>(at)].second = extraType;
-            } else {
-                at = static_cast<int>(m_cells.size());
-                m_cells.push_back({*extra, extraType});
-            }
-        }
+        if (extra) add(*extra, extraType);
+        m_present.assign(m_cells.size(), 1);
+        return true;
+    }
+    /// The same as layOut(board, &extra, extraType) for the board `base` laid out (with a
+    /// margin), copied rather than laid out again; false when `extra` lies outside
+    /// `base`'s bounds, or `base` holds cells taken off.
+    bool layOutBeside(const GridBoard& base, Cell extra, int extraType) {
+        if (!base.inBounds(extra) || base.m_taken) return false;
+        m_col0 = base.m_col0;
+        m_row0 = base.m_row0;
+        m_width = base.m_width;
+        m_height = base.m_height;
+        m_index = base.m_index;
+        m_cells = base.m_cells;
+        m_taken = false;
+        add(extra, extraType);
         m_present.assign(m_cells.size(), 1);
         return true;
     }
     /// The cell's place, or -1 when the board has no such cell (or it was taken off).
     int find(Cell c) const {
-        const long long col = static_cast<long long>(c.first) - m_col0;
-        const long long row = static_cast<long long>(c.second) - m_row0;
-        if (col < 0 || row < 0 || col >= m_width || row >= m_height) return -1;
+        if (!inBounds(c)) return -1;
         const int at = m_index[slot(c)];
         return at >= 0 && m_present[static_cast<std::size_t>(at)] != 0 ? at : -1;
     }
-    void takeOff(int place) { m_present[static_cast<std::size_t>(place)] = 0; }
+    void takeOff(int place) {
+        m_present[static_cast<std::size_t>(place)] = 0;
+        m_taken = true;
+    }
     bool present(std::size_t place) const { return m_present[place] != 0; }
     const std::vector<std::pair<Cell, int>>& cells() const { return m_cells; }
 
   private:
     static constexpr long long kMaxArea = 1 << 16;
+    bool inBounds(Cell c) const {
+        const long long col = static_cast<long long>(c.first) - m_col0;
+        const long long row = static_cast<long long>(c.second) - m_row0;
+        return col >= 0 && row >= 0 && col < m_width && row < m_height;
+    }
+    /// Sets `c` to `type` as an assignment to the board would (a new cell goes last).
+    void add(Cell c, int type) {
+        int& at = m_index[slot(c)];
+        if (at >= 0) {
+            m_cells[static_cast<std::size_t>(at)].second = type;
+        } else {
+            at = static_cast<int>(m_cells.size());
+            m_cells.push_back({c, type});
+        }
+    }
     std::size_t slot(Cell c) const {
         return static_cast<std::size_t>(static_cast<long long>(c.second - m_row0) * m_width + (c.first - m_col0));
     }
@@ -228,6 +257,7 @@ class GridBoard {
     std::vector<int> m_index;
     std::vector<std::pair<Cell, int>> m_cells;
     std::vector<char> m_present;
+    bool m_taken = false;  // a cell was taken off since the layout
 };
 
 /// The searches' working space, kept between calls (the bot searches thousands of
@@ -412,9 +442,10 @@ Bot::Outcome evaluateOnTree(const Bot::Cells& board, Cell landing, int type, boo
     return o;
 }
 
-}  // namespace
-
-Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool classic, const std::set<Cell>* own) {
+/// evaluate(), with the board also laid out as `base` (with a margin; may be null).
+Bot::Outcome evaluateBeside(const Bot::Cells& board, const GridBoard* base, Cell landing, int type, bool classic,
+                            const std::set<Cell>* own) {
+    using Outcome = Bot::Outcome;
     Outcome o;
     o.lands = true;
     o.landing = landing;
@@ -435,7 +466,8 @@ Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool clas
     // The board after the shot, laid out once for the match and the hang search (the
     // same searches as matchGroup and scoreOffTheBoard make on a copy of the board).
     SearchSpace& space = searchSpace();
-    if (!space.grid.layOut(board, &landing, type)) return evaluateOnTree(board, landing, type, classic, own);
+    if (!(base && space.grid.layOutBeside(*base, landing, type)) && !space.grid.layOut(board, &landing, type))
+        return evaluateOnTree(board, landing, type, classic, own);
     const std::vector<Cell> group = isColourCode(type) || type == RAINBOW ? matchGroupOnGrid(space, landing, type)
                                                                           : std::vector<Cell>{landing};
     if (group.size() > 2 || (type == RAINBOW && group.size() > 1)) {
@@ -454,9 +486,15 @@ Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool clas
         o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
                   (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
         // Popping only its own bubbles, with nothing falling, gains nothing.
-        if (o.dropped > 0 || o.rowZero > 0 || !onlyOwn({group.begin(), group.end()}, landing, own)) return o;
+        if (o.dropped > 0 || o.rowZero > 0 || !Bot::onlyOwn({group.begin(), group.end()}, landing, own)) return o;
     }
     return build();
+}
+
+}  // namespace
+
+Bot::Outcome Bot::evaluate(const Cells& board, Cell landing, int type, bool classic, const std::set<Cell>* own) {
+    return evaluateBeside(board, nullptr, landing, type, classic, own);
 }
 
 Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction) {
@@ -558,7 +596,7 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
     }
     if (!ranking(ui, type)) return evaluate(board, landing, type, classic, g_own);
     auto [it, fresh] = g_rank->settled.try_emplace(landing);
-    if (fresh) it->second = evaluate(board, landing, type, classic, g_own);
+    if (fresh) it->second = evaluateBeside(board, g_rank->grid, landing, type, classic, g_own);
     return it->second;
 }
 
@@ -682,6 +720,10 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
     context.type = type;
     context.launcher = ui.launcherPoint();
     context.board = boardCells(ui);
+    // A landing is beside a bubble of the board: one free row and column around it holds
+    // every landing.
+    GridBoard grid;
+    if (grid.layOut(context.board, nullptr, 0, 1)) context.grid = &grid;
     std::vector<Choice> out;
     {
         const SetForScope<RankContext> scope(g_rank, &context);
