@@ -103,11 +103,6 @@ const std::string& Rig::armatureName() const {
 
 std::size_t Rig::movementCount() const { return data_ ? data_->movements.size() : 0; }
 
-const RigMovementData* Rig::current() const {
-    if (!data_ || movementIndex_ < 0) return nullptr;
-    return &data_->movements[static_cast<std::size_t>(movementIndex_)];
-}
-
 // ---- playback ---------------------------------------------------------------------------
 
 void Rig::play(const std::string& movement, RigLoop loop) {
@@ -136,7 +131,9 @@ void Rig::start(int index, const std::string& name, RigLoop loop) {
     flushPose();
     movementIndex_ = index;
     movementName_ = name;
-    const RigMovementData* mv = current();
+    current_ = data_ && index >= 0 ? &data_->movements[static_cast<std::size_t>(index)] : nullptr;
+    const RigMovementData* mv = current_;
+    duration_ = mv ? mv->frames / static_cast<double>(data_->fps) : 0.0;
     bool loops = loop == RigLoop::fileDefault ? (mv && mv->loop) : loop == RigLoop::loop;
     loop_ = loops && mv && mv->frames > 0;
     playing_ = true;
@@ -202,10 +199,11 @@ void Rig::flushPose() const {
 }
 
 void Rig::fireFrameEvents(double upTo, std::vector<Pending>& events) {
-    const RigMovementData* mv = current();
-    if (!mv) return;
+    const RigMovementData* mv = current_;
+    // Most movements have no frame events, or have handed out all of this pass's.
+    if (!mv || nextEvent_ >= mv->events.size()) return;
     double fps = data_->fps;
-    double end = mv->frames / fps;
+    double end = duration_;
     while (nextEvent_ < mv->events.size()) {
         const RigFrameEvent& e = mv->events[nextEvent_];
         double at = e.frame / fps;
@@ -217,8 +215,7 @@ void Rig::fireFrameEvents(double upTo, std::vector<Pending>& events) {
 }
 
 void Rig::step(double seconds, std::vector<Pending>& events) {
-    const RigMovementData* mv = current();
-    double duration = mv ? mv->frames / static_cast<double>(data_->fps) : 0.0;
+    const double duration = duration_;
     elapsed_ += std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
     if (!loop_) {
         fireFrameEvents(elapsed_, events);
@@ -286,9 +283,10 @@ RigBone* Rig::bone(const std::string& name) const {
 // ---- element ----------------------------------------------------------------------------
 
 void Rig::startAnimator() {
-    Scheduler::get().addAnimator(this, kAnimatorKey, [this](float dt) {
+    Scheduler& scheduler = Scheduler::get();
+    scheduler.addAnimator(this, kAnimatorKey, [this, &scheduler](float dt) {
         // A movement started in this tick takes its first step in the next one.
-        if (playTick_ == Scheduler::get().tickIndex()) return;
+        if (playTick_ == scheduler.tickIndex()) return;
         advance(dt);
     });
 }

@@ -128,7 +128,7 @@ private:
     void fireFrameEvents(double upTo, std::vector<Pending>& events);
     void applyPose();
     void deliver(const std::vector<Pending>& events);
-    const RigMovementData* current() const;
+    const RigMovementData* current() const { return current_; }
 
     std::shared_ptr<const RigArmatureData> data_;
     std::vector<std::unique_ptr<RigBone>> bones_;
@@ -140,6 +140,8 @@ private:
 
     std::string movementName_;
     int movementIndex_ = -1;
+    const RigMovementData* current_ = nullptr;  // the movement at movementIndex_, if any
+    double duration_ = 0;  // its length in seconds (0 without one)
     bool playing_ = false;
     bool loop_ = false;
     double elapsed_ = 0;
