@@ -144,7 +144,10 @@ void LayoutAnimations::step(float dt) {
     std::uint64_t now = Scheduler::get().tickIndex();
     // End callbacks may play, stop or restart timelines (or take the layout down), so
     // the entries due this tick are picked first and looked up again one by one.
-    std::vector<std::uint64_t> due;
+    // The list is taken out of the member while it is walked, so a nested step could
+    // never share it.
+    std::vector<std::uint64_t> due = std::move(due_);
+    due.clear();
     for (const Playing& p : playing_)
         if (p.firstTick <= now) due.push_back(p.serial);
     for (std::uint64_t serial : due) {
@@ -170,6 +173,7 @@ void LayoutAnimations::step(float dt) {
         playing_.erase(playing_.begin() + (p - playing_.data()));
         if (onEnd) onEnd();
     }
+    due_ = std::move(due);
     if (playing_.empty() && animator_) {
         Scheduler::get().removeAnimator(owner_, kAnimatorKey);
         animator_ = false;

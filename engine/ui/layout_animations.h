@@ -98,6 +98,7 @@ private:
     std::string file_;
     std::map<std::string, Timeline> timelines_;
     std::vector<Playing> playing_;
+    std::vector<std::uint64_t> due_;  // step()'s list, kept so a step allocates nothing
     std::uint64_t nextSerial_ = 0;
     bool animator_ = false;
 };
