@@ -19,11 +19,6 @@ void Action::start(Element* target) {
     onStart();
 }
 
-double Action::step(double dt) {
-    if (done_ || stopped_) return dt;
-    return onStep(dt);
-}
-
 void Action::stop() { stopped_ = true; }
 
 double IntervalAction::onStep(double dt) {
@@ -245,7 +240,9 @@ protected:
     }
     double onStep(double dt) override {
         while (index_ < list_.size()) {
-            Shared<Action> cur = list_[index_];
+            // The list never changes and this sequence is held while it steps (by the
+            // runner, or by whatever holds it), so its actions need no extra hold.
+            Action* cur = list_[index_].get();
             double left = cur->step(dt);
             if (stopped_) return 0;
             if (!cur->isDone()) return 0;

@@ -30,7 +30,10 @@ public:
     void start(Element* target);
     /// Advances by dt; returns the part of dt left over once the action has finished
     /// (0 while it runs).
-    double step(double dt);
+    double step(double dt) {
+        if (done_ || stopped_) return dt;
+        return onStep(dt);
+    }
     bool isDone() const { return done_; }
     bool isStarted() const { return started_; }
     bool isStopped() const { return stopped_; }
