@@ -164,10 +164,6 @@ void Rig::stop() { playing_ = false; }
 
 void Rig::setSpeed(float speed) { speed_ = speed > 0 ? speed : 0; }
 
-float Rig::currentFrame() const {
-    return data_ ? static_cast<float>(elapsed_ * data_->fps) : 0.0f;
-}
-
 void Rig::advance(float dt) {
     if (!playing_) return;
     std::vector<Pending> events;

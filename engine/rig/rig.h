@@ -85,7 +85,7 @@ public:
     /// Seconds into the current pass.
     double elapsed() const { return elapsed_; }
     /// Frame reached in the current pass.
-    float currentFrame() const;
+    float currentFrame() const { return data_ ? static_cast<float>(elapsed_ * data_->fps) : 0.0f; }
 
     /// Steps playback by dt seconds and hands out its events. The animation phase calls
     /// this; tests and tools may drive a rig that is not on stage with it.

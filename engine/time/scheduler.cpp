@@ -9,11 +9,6 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }
 
-Scheduler& Scheduler::get() {
-    static Scheduler s;
-    return s;
-}
-
 // The per-entry test of every run, kept inline in the loops.
 inline bool Scheduler::runnable(List& list, const Entry& e, Element*& owner) const {
     owner = nullptr;
@@ -80,7 +75,7 @@ void Scheduler::schedule(Element* owner, const std::string& key, std::function<v
 
 void Scheduler::unschedule(const Element* owner, const std::string& key) {
     for (auto& e : timers_.entries)
-        if (!e->dead && e->key == key && (owner ? e->owner.get() == owner : e->global))
+        if (!e->dead && (owner ? e->owner.get() == owner : e->global) && e->key == key)
             kill(timers_, *e);
 }
 
@@ -96,7 +91,7 @@ void Scheduler::unscheduleAll(const Element* owner) {
 
 bool Scheduler::isScheduled(const Element* owner, const std::string& key) const {
     for (const auto& e : timers_.entries)
-        if (!e->dead && e->key == key && (owner ? e->owner.get() == owner : e->global)) return true;
+        if (!e->dead && (owner ? e->owner.get() == owner : e->global) && e->key == key) return true;
     return false;
 }
 
@@ -114,7 +109,7 @@ void Scheduler::addAnimator(Element* owner, const std::string& key, std::functio
 
 void Scheduler::removeAnimator(const Element* owner, const std::string& key) {
     for (auto& e : animators_.entries)
-        if (!e->dead && e->key == key && (owner ? e->owner.get() == owner : e->global))
+        if (!e->dead && (owner ? e->owner.get() == owner : e->global) && e->key == key)
             kill(animators_, *e);
 }
 

@@ -24,7 +24,10 @@ class Element;
 
 class Scheduler {
 public:
-    static Scheduler& get();
+    static Scheduler& get() {
+        static Scheduler s;
+        return s;
+    }
 
     void scheduleUpdate(Element* owner);
     void unscheduleUpdate(Element* owner);
