@@ -557,8 +557,10 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
     bool found = false;
     Cell landing;
     float best = std::numeric_limits<float>::max();
+    // In a ranking the board laid out answers whether a cell is taken without a tree walk.
+    const GridBoard* laidOut = ranking(ui, type) ? g_rank->grid : nullptr;
     for (const Cell& n : ringOne(touchedCell)) {
-        if (board.count(n) != 0) continue;
+        if (laidOut ? laidOut->find(n) >= 0 : board.count(n) != 0) continue;
         const float dist = (Algorithm::Enter_pos_Back_pos(point(n)) - meet).length();
         if (dist < best) {
             best = dist;
