@@ -21,6 +21,7 @@ std::uint64_t nextSerial = 1;  // main thread only, like every element
 Element::Element() : serial_(nextSerial++) {}
 
 Element::~Element() {
+    if (inScheduler_) Scheduler::noteOwnerGone();
     // Children outlive nothing of ours: drop their back-pointer before letting go.
     for (auto& c : children_) c->parent_ = nullptr;
     for (auto& h : touchHooks_) h->owner_ = nullptr;

@@ -228,6 +228,12 @@ private:
     std::vector<Shared<Element>> children_;
     bool running_ = false;
     bool paused_ = false;
+    // Set while the scheduler or the action runner may hold live entries for this
+    // element, so clean-up of the many elements that never had any skips their scans.
+    mutable bool inScheduler_ = false;
+    mutable bool inActionRunner_ = false;
+    friend class Scheduler;
+    friend class ActionRunner;
 
     std::vector<Shared<TouchHook>> touchHooks_;
     std::vector<Shared<KeyHook>> keyHooks_;

@@ -452,12 +452,17 @@ void ActionRunner::add(Element* target, Action* action) {
     e.key = target;
     e.action = action;
     e.startTick = Scheduler::get().tickIndex() + 1;
+    target->inActionRunner_ = true;
     entries_.push_back(std::move(e));
 }
 
 void ActionRunner::stopAll(const Element* target) {
+    // Clean-up calls this for every element taken down; most never ran an action. An
+    // element that did is marked by add() until everything it had is stopped here.
+    if (!target || !target->inActionRunner_) return;
     for (Entry& e : entries_)
         if (e.key == target && e.action) e.action->stop();
+    target->inActionRunner_ = false;
 }
 
 void ActionRunner::stop(const Element* target, const Action* action) {

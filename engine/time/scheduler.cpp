@@ -14,17 +14,32 @@ Scheduler& Scheduler::get() {
     return s;
 }
 
-bool Scheduler::runnable(const Entry& e) const {
-    if (e.dead || e.startTick > tick_) return false;
-    if (e.global) return true;
-    Element* o = e.owner.get();
-    return o && o->isRunning() && !o->isPaused();
+// The per-entry test of every run, kept inline in the loops.
+inline bool Scheduler::runnable(List& list, const Entry& e, Element*& owner) const {
+    owner = nullptr;
+    if (e.dead) return false;
+    if (e.global) return e.startTick <= tick_;
+    owner = e.owner.get();
+    if (!owner) {
+        list.dirty = true;  // its element died
+        return false;
+    }
+    return e.startTick <= tick_ && owner->isRunning() && !owner->isPaused();
 }
 
-void Scheduler::compact(std::vector<Entry>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const Entry& e) { return e.dead || (!e.global && e.owner.expired()); }),
-               list.end());
+void Scheduler::compact(List& list) {
+    if (!list.dirty && list.deaths == ownerDeaths_) return;
+    auto& v = list.entries;
+    v.erase(
+        std::remove_if(v.begin(), v.end(),
+                       [](const auto& e) { return e->dead || (!e->global && e->owner.expired()); }),
+        v.end());
+    list.dirty = false;
+    list.deaths = ownerDeaths_;
+}
+
+void Scheduler::own(Element* owner) {
+    if (owner) owner->inScheduler_ = true;
 }
 
 void Scheduler::scheduleUpdate(Element* owner) {
@@ -32,17 +47,18 @@ void Scheduler::scheduleUpdate(Element* owner) {
     Entry e;
     e.owner = owner;
     e.startTick = tick_ + 1;
-    updates_.push_back(std::move(e));
+    own(owner);
+    updates_.entries.push_back(std::make_unique<Entry>(std::move(e)));
 }
 
 void Scheduler::unscheduleUpdate(Element* owner) {
-    for (Entry& e : updates_)
-        if (e.owner.get() == owner) e.dead = true;
+    for (auto& e : updates_.entries)
+        if (e->owner.get() == owner) kill(updates_, *e);
 }
 
 bool Scheduler::hasUpdate(const Element* owner) const {
-    for (const Entry& e : updates_)
-        if (!e.dead && e.owner.get() == owner) return true;
+    for (const auto& e : updates_.entries)
+        if (!e->dead && e->owner.get() == owner) return true;
     return false;
 }
 
@@ -58,23 +74,29 @@ void Scheduler::schedule(Element* owner, const std::string& key, std::function<v
     e.delay = std::max(0.0f, delay);
     e.repeat = repeat;
     e.startTick = tick_ + 1;
-    timers_.push_back(std::move(e));
+    own(owner);
+    timers_.entries.push_back(std::make_unique<Entry>(std::move(e)));
 }
 
 void Scheduler::unschedule(const Element* owner, const std::string& key) {
-    for (Entry& e : timers_)
-        if (!e.dead && e.key == key && (owner ? e.owner.get() == owner : e.global)) e.dead = true;
+    for (auto& e : timers_.entries)
+        if (!e->dead && e->key == key && (owner ? e->owner.get() == owner : e->global))
+            kill(timers_, *e);
 }
 
 void Scheduler::unscheduleAll(const Element* owner) {
-    for (auto* list : {&timers_, &updates_, &animators_})
-        for (Entry& e : *list)
-            if (!e.global && e.owner.get() == owner) e.dead = true;
+    // Only an element the scheduler has seen can own entries (live ones always point at a
+    // living element, so a null or dead owner matches nothing either).
+    if (!owner || !owner->inScheduler_) return;
+    for (List* list : {&timers_, &updates_, &animators_})
+        for (auto& e : list->entries)
+            if (!e->global && e->owner.get() == owner) kill(*list, *e);
+    owner->inScheduler_ = false;
 }
 
 bool Scheduler::isScheduled(const Element* owner, const std::string& key) const {
-    for (const Entry& e : timers_)
-        if (!e.dead && e.key == key && (owner ? e.owner.get() == owner : e.global)) return true;
+    for (const auto& e : timers_.entries)
+        if (!e->dead && e->key == key && (owner ? e->owner.get() == owner : e->global)) return true;
     return false;
 }
 
@@ -86,42 +108,56 @@ void Scheduler::addAnimator(Element* owner, const std::string& key, std::functio
     e.key = key;
     e.fn = std::move(fn);
     e.startTick = tick_ + 1;
-    animators_.push_back(std::move(e));
+    own(owner);
+    animators_.entries.push_back(std::make_unique<Entry>(std::move(e)));
 }
 
 void Scheduler::removeAnimator(const Element* owner, const std::string& key) {
-    for (Entry& e : animators_)
-        if (!e.dead && e.key == key && (owner ? e.owner.get() == owner : e.global)) e.dead = true;
+    for (auto& e : animators_.entries)
+        if (!e->dead && e->key == key && (owner ? e->owner.get() == owner : e->global))
+            kill(animators_, *e);
 }
 
 void Scheduler::runAnimators(float dt) {
     // Entries may be added while we run; they start next tick, so only the current
-    // count is visited and indices stay valid across push_back.
-    std::size_t n = animators_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!runnable(animators_[i])) continue;
-        Shared<Element> hold(animators_[i].owner.get());
-        auto fn = animators_[i].fn;  // the entry may be replaced during the call
-        fn(dt);
+    // count is visited. The deque keeps the entry being called in place; a callback
+    // that replaces or removes it only switches it off.
+    auto& v = animators_.entries;
+    std::size_t n = v.size();
+    ++running_;
+    for (std::size_t i = 0; i < n && i < v.size(); ++i) {
+        Entry& e = *v[i];
+        Element* owner = nullptr;
+        if (!runnable(animators_, e, owner)) continue;
+        Shared<Element> hold(owner);
+        e.fn(dt);
     }
+    --running_;
     compact(animators_);
 }
 
 void Scheduler::runUpdates(float dt) {
-    std::size_t n = updates_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!runnable(updates_[i])) continue;
-        Shared<Element> hold(updates_[i].owner.get());
+    auto& v = updates_.entries;
+    std::size_t n = v.size();
+    ++running_;
+    for (std::size_t i = 0; i < n && i < v.size(); ++i) {
+        Element* owner = nullptr;
+        if (!runnable(updates_, *v[i], owner) || !owner) continue;
+        Shared<Element> hold(owner);
         hold->update(dt);
     }
+    --running_;
     compact(updates_);
 }
 
 void Scheduler::runTimers(float dt) {
-    std::size_t n = timers_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!runnable(timers_[i])) continue;
-        Entry& e = timers_[i];
+    auto& v = timers_.entries;
+    std::size_t n = v.size();
+    ++running_;
+    for (std::size_t i = 0; i < n && i < v.size(); ++i) {
+        Entry& e = *v[i];
+        Element* owner = nullptr;
+        if (!runnable(timers_, e, owner)) continue;
         e.elapsed += dt;
         double due = e.started ? e.interval : (e.delay > 0 ? e.delay : e.interval);
         if (due <= 0) due = 0;
@@ -131,28 +167,36 @@ void Scheduler::runTimers(float dt) {
         e.started = true;
         ++e.fired;
         bool last = e.repeat >= 0 && e.fired > e.repeat;
-        if (last) e.dead = true;
-        Shared<Element> hold(e.owner.get());
-        auto fn = e.fn;  // `e` may move when the callback schedules more timers
-        fn(arg);
+        if (last) kill(timers_, e);
+        Shared<Element> hold(owner);
+        e.fn(arg);  // stays in place: schedule() from the callback appends or switches off
     }
+    --running_;
     compact(timers_);
 }
 
 void Scheduler::clear() {
-    updates_.clear();
-    timers_.clear();
-    animators_.clear();
+    for (List* list : {&updates_, &timers_, &animators_}) {
+        if (running_ > 0) {
+            for (auto& e : list->entries) kill(*list, *e);
+        } else {
+            list->entries.clear();
+            list->dirty = false;
+            list->deaths = ownerDeaths_;
+        }
+    }
 }
 
 std::size_t Scheduler::timerCount() const {
+    const auto& v = timers_.entries;
     return static_cast<std::size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const Entry& e) { return !e.dead; }));
+        std::count_if(v.begin(), v.end(), [](const auto& e) { return !e->dead; }));
 }
 
 std::size_t Scheduler::updateCount() const {
+    const auto& v = updates_.entries;
     return static_cast<std::size_t>(
-        std::count_if(updates_.begin(), updates_.end(), [](const Entry& e) { return !e.dead; }));
+        std::count_if(v.begin(), v.end(), [](const auto& e) { return !e->dead; }));
 }
 
 }  // namespace ge

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,16 @@ public:
     std::uint64_t tickIndex() const { return tick_; }
     void beginTick() { ++tick_; }
 
-    /// Drops every entry (engine reset).
+    /// Drops every entry (engine reset). During a run the entries are only switched off
+    /// and go with the run's compaction, so a callback that resets the engine is safe.
     void clear();
     std::size_t timerCount() const;
     std::size_t updateCount() const;
+
+    /// An element that had entries was destroyed: its entries must go at the next
+    /// compaction (Element's destructor calls this; it touches no object, so it is safe
+    /// at any time, even while statics are torn down).
+    static void noteOwnerGone() { ++ownerDeaths_; }
 
 private:
     struct Entry {
@@ -69,13 +76,32 @@ private:
         bool started = false;  // the first (delayed) firing happened
     };
 
-    bool runnable(const Entry& e) const;
-    static void compact(std::vector<Entry>& list);
+    // Each entry lives on its own, so it stays where it is while callbacks append more
+    // and a running callback is called in place (no copy of it per call). Entries only leave in
+    // compact(), which runs after a list's run, and only when something may have to go:
+    // an entry was switched off, or an element that had entries died.
+    struct List {
+        std::vector<std::unique_ptr<Entry>> entries;
+        bool dirty = false;
+        std::uint64_t deaths = 0;  // ownerDeaths_ at the last compaction
+    };
 
-    std::vector<Entry> updates_;
-    std::vector<Entry> timers_;
-    std::vector<Entry> animators_;
+    /// Whether the entry runs now; `owner` is its element (null for a global entry).
+    /// Notes entries that compaction must drop.
+    inline bool runnable(List& list, const Entry& e, Element*& owner) const;
+    static void kill(List& list, Entry& e) {
+        e.dead = true;
+        list.dirty = true;
+    }
+    static void compact(List& list);
+    static void own(Element* owner);
+
+    List updates_;
+    List timers_;
+    List animators_;
     std::uint64_t tick_ = 0;
+    int running_ = 0;  // runs in progress (clear() defers while non-zero)
+    static inline std::uint64_t ownerDeaths_ = 0;
 };
 
 }  // namespace ge

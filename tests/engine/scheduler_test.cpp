@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graph/element.h"
+#include "engine/time/scheduler.h"
 #include "engine/testkit/harness.h"
 
 using namespace ge;
@@ -118,6 +119,114 @@ TEST_F(SchedulerTest, TimersFollowPauseAndStage) {
     h.stage()->addChild(e);
     h.tick(1);
     EXPECT_EQ(fires, 5);
+}
+
+// Callbacks are called in place: one that piles on more entries (so the lists grow and
+// move) and replaces itself must still read its own captures afterwards. The callbacks
+// capture one pointer, so they sit inside their std::function, where a moved list would
+// move them too (ASan reports the read).
+TEST_F(SchedulerTest, CallbacksThatAddManyEntriesAndReplaceThemselvesRunSafely) {
+    struct Context {
+        Element* e = nullptr;
+        std::vector<std::string> keys;
+        std::vector<std::string> seen;
+    } ctx;
+    ctx.e = Element::create();
+    h.stage()->addChild(ctx.e);
+    for (int i = 0; i < 200; ++i) ctx.keys.push_back(std::to_string(i));
+    Scheduler::get().addAnimator(ctx.e, "self", [c = &ctx](float) {
+        for (const std::string& k : c->keys) {
+            Scheduler::get().addAnimator(c->e, k, [](float) {});
+            c->e->schedule(
+                k, [](float) {}, 1.0f);
+        }
+        Scheduler::get().addAnimator(c->e, "self",
+                                     [c](float) { c->seen.push_back("replacement"); });
+        c->seen.push_back("animator");  // `c` is read after the lists grew
+    });
+    ctx.e->schedule(
+        "timer",
+        [c = &ctx](float) {
+            for (const std::string& k : c->keys)
+                c->e->schedule(
+                    k + "/timer", [](float) {}, 1.0f);
+            c->e->schedule(
+                "timer", [c](float) { c->seen.push_back("timer replacement"); }, 0.0f);
+            c->seen.push_back("timer");
+        },
+        0.0f);
+    h.tick();
+    EXPECT_EQ(ctx.seen, (std::vector<std::string>{"animator", "timer"}));
+    h.tick();
+    EXPECT_EQ(ctx.seen,
+              (std::vector<std::string>{"animator", "timer", "replacement", "timer replacement"}));
+    EXPECT_EQ(Scheduler::get().timerCount(), 401u);
+}
+
+// An engine reset from inside a callback drops everything at once (nothing else of that
+// list runs, nothing runs next tick) without pulling the running callback from under it.
+TEST_F(SchedulerTest, ClearInsideACallbackStopsEverything) {
+    auto* e = Element::create();
+    h.stage()->addChild(e);
+    std::vector<std::string> log;
+    auto& s = Scheduler::get();
+    s.addAnimator(e, "first", [l = &log](float) {
+        Scheduler::get().clear();
+        l->push_back("first");  // read after the reset
+    });
+    s.addAnimator(e, "second", [&](float) { log.push_back("second"); });
+    e->schedule(
+        "timer", [&](float) { log.push_back("timer"); }, 0.0f);
+    e->scheduleUpdate();
+    h.tick(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(s.timerCount(), 0u);
+    EXPECT_EQ(s.updateCount(), 0u);
+    EXPECT_FALSE(e->isUpdateScheduled());
+}
+
+// Entries go as soon as their element dies or they are switched off, whichever list they
+// are in and whatever the order: what their callbacks hold is let go by the next run.
+TEST_F(SchedulerTest, EntriesOfDeadOrCleanedElementsAreDroppedByTheNextRun) {
+    auto& s = Scheduler::get();
+    struct Case {
+        const char* what;
+        bool cleanup;  // taken down with clean-up (switched off) or just released (dies)
+    };
+    for (Case c : {Case{"released", false}, Case{"cleaned up", true}}) {
+        Weak<Element> held;
+        {
+            Shared<Element> owner(Element::create());
+            Shared<Element> payload(Element::create());
+            held = payload.get();
+            h.stage()->addChild(owner);
+            owner->schedule(
+                "t", [payload](float) {}, 10.0f);
+            s.addAnimator(owner, "a", [payload](float) {});
+            h.tick();
+            owner->removeFromParent(c.cleanup);
+        }
+        h.tick();  // the release pool lets go of what make() handed it
+        h.tick();
+        EXPECT_FALSE(held) << c.what;
+        EXPECT_EQ(s.timerCount(), 0u) << c.what;
+    }
+    // Clean-up forgets an element's entries; scheduling it again afterwards works, and a
+    // second clean-up switches those off too.
+    auto* e = Element::create();
+    h.stage()->addChild(e);
+    int fires = 0;
+    e->schedule(
+        "t", [&](float) { ++fires; }, 0.0f);
+    e->cleanup();
+    e->schedule(
+        "t", [&](float) { ++fires; }, 0.0f);
+    h.tick(2);
+    EXPECT_EQ(fires, 2);
+    e->cleanup();
+    h.tick(2);
+    EXPECT_EQ(fires, 2);
+    EXPECT_FALSE(e->isScheduled("t"));
 }
 
 }  // namespace
