@@ -108,11 +108,11 @@ class Builder {
     bool boolean(JsonValue o, const char* key, bool def) const;
     double number(JsonValue o, const char* key, double def, double lo, double hi) const;
     double requiredNumber(JsonValue o, const char* key, double lo, double hi) const;
-    double numberValue(JsonValue v, const std::string& what, double lo, double hi) const;
+    double numberValue(JsonValue v, const char* what, double lo, double hi) const;
     int integer(JsonValue o, const char* key, int def, std::int64_t lo, std::int64_t hi) const;
     std::string string(JsonValue o, const char* key, const std::string& def) const;
     std::string requiredString(JsonValue o, const char* key) const;
-    Pt2 pairValue(JsonValue v, const std::string& what, double lo, double hi) const;
+    Pt2 pairValue(JsonValue v, const char* what, double lo, double hi) const;
     Pt2 pair(JsonValue o, const char* key, Pt2 def, double lo, double hi) const;
     Rgb8 colour(JsonValue o, const char* key, Rgb8 def) const;
     Rgba8 colourAlpha(JsonValue o, const char* key) const;
@@ -163,10 +163,11 @@ bool Builder::boolean(JsonValue o, const char* key, bool def) const {
     return b;
 }
 
-double Builder::numberValue(JsonValue v, const std::string& what, double lo, double hi) const {
-    if (!json_dom::isNumber(v)) fail(what + " must be a number");
+// `what` names the value in a fault; the message is only spelt out for one.
+double Builder::numberValue(JsonValue v, const char* what, double lo, double hi) const {
+    if (!json_dom::isNumber(v)) fail(std::string(what) + " must be a number");
     double d = json_dom::toDouble(v);
-    if (!std::isfinite(d) || d < lo || d > hi) fail(what + " is out of range");
+    if (!std::isfinite(d) || d < lo || d > hi) fail(std::string(what) + " is out of range");
     return d;
 }
 
@@ -219,9 +220,9 @@ std::string Builder::requiredString(JsonValue o, const char* key) const {
     return string(o, key, "");
 }
 
-Pt2 Builder::pairValue(JsonValue v, const std::string& what, double lo, double hi) const {
+Pt2 Builder::pairValue(JsonValue v, const char* what, double lo, double hi) const {
     simdjson::dom::array a;
-    if (v.get_array().get(a) || json_dom::count(a) != 2) fail(what + " must be a pair of numbers");
+    if (v.get_array().get(a) || json_dom::count(a) != 2) fail(std::string(what) + " must be a pair of numbers");
     auto it = a.begin();
     const JsonValue first = *it;
     const JsonValue second = *++it;

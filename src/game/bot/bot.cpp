@@ -110,16 +110,19 @@ const std::set<Cell>* g_own = nullptr;
 // fan several times on the same board. The guide's path does not depend on the bubble's
 // type (only the colour of its dots does), so each direction is traced once for all of
 // them.
+// Nothing moves the board within the tick either: the bubbles a shot can touch are
+// refreshed, and their centres taken for the guides, once.
 struct DeliberationContext {
     const GameUI* ui = nullptr;
     std::map<std::pair<float, float>, GuidePath> guides;  // by direction
     std::optional<GuideCandidates> candidates;            // the guides' candidates, sorted
+    bool sidesRefreshed = false;                          // Check_Side_Vt ran in this tick
 };
 DeliberationContext* g_deliberation = nullptr;  // main thread only, set in beforeTick
 
 /// The guide for `in` over the bubbles `candidates`: the deliberation's, or traced into
 /// `own` outside one. A deliberation sorts the candidates for the guide's test once for
-/// all its traces (again only should they have changed).
+/// all its traces.
 const GuidePath& tracedGuide(const GameUI& ui, const GuideInput& in, const GameUI::BubbleList& candidates,
                              GuidePath& own) {
     auto centres = [&] {
@@ -132,10 +135,8 @@ const GuidePath& tracedGuide(const GameUI& ui, const GuideInput& in, const GameU
         return own = traceGuide(in, GuideCandidates(centres(), in.hitDistance));
     auto [it, fresh] = g_deliberation->guides.try_emplace({in.direction.x, in.direction.y});
     if (fresh) {
-        std::vector<ge::Pt2> now = centres();
         std::optional<GuideCandidates>& index = g_deliberation->candidates;
-        if (!index || index->points() != now || index->hitDistance() != in.hitDistance)
-            index.emplace(std::move(now), in.hitDistance);
+        if (!index || index->hitDistance() != in.hitDistance) index.emplace(centres(), in.hitDistance);
         it->second = traceGuide(in, *index);
     }
     return it->second;
@@ -556,8 +557,10 @@ Bot::Outcome Bot::predict(GameUI& ui, ge::Pt2 direction, int type) {
     bool found = false;
     Cell landing;
     float best = std::numeric_limits<float>::max();
+    // In a ranking the board laid out answers whether a cell is taken without a tree walk.
+    const GridBoard* laidOut = ranking(ui, type) ? g_rank->grid : nullptr;
     for (const Cell& n : ringOne(touchedCell)) {
-        if (board.count(n) != 0) continue;
+        if (laidOut ? laidOut->find(n) >= 0 : board.count(n) != 0) continue;
         const float dist = (Algorithm::Enter_pos_Back_pos(point(n)) - meet).length();
         if (dist < best) {
             best = dist;
@@ -714,7 +717,11 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui) {
 
 std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
     // The bubbles a shot can touch, as the touch that fires it will find them.
-    if (ui.m_levelData.mode != MODE_WHEEL) ui.Check_Side_Vt();
+    if (ui.m_levelData.mode != MODE_WHEEL) {
+        const bool deliberating = g_deliberation && g_deliberation->ui == &ui;
+        if (!deliberating || !g_deliberation->sidesRefreshed) ui.Check_Side_Vt();
+        if (deliberating) g_deliberation->sidesRefreshed = true;
+    }
     RankContext context;
     context.ui = &ui;
     context.type = type;
