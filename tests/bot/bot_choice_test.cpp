@@ -197,21 +197,27 @@ TEST_F(BotPredictionTest, RankingWeighsEachLandingAsEvaluateDoes) {
                "4,4,3,0,,,,,\n2,5,0,0,,,,,\n2,5,1,0,,,,,\n4,9,0,0,,,,,\n4,10,0,0,,,,,\n"
                "3,9,1,0,,,,,\n2,8,2,0,,,,,\n");
     ASSERT_TRUE(start(21, 4));
-    const int type = ui->m_shoot_vt.front()->m_type;
-    const std::vector<Bot::Choice> ranked = Bot::rank(*ui);
     Bot::Cells cells;
     for (const auto& [c, bubble] : ui->m_bubble_map) cells.emplace(c, bubble->m_type);
-    int landed = 0;
-    for (const Bot::Choice& choice : ranked) {
-        if (!choice.outcome.lands) continue;
-        ++landed;
-        SCOPED_TRACE(testing::Message() << choice.outcome.landing.first << "," << choice.outcome.landing.second);
-        const Bot::Outcome alone = Bot::evaluate(cells, choice.outcome.landing, type, true);
-        EXPECT_EQ(choice.outcome.score, alone.score);
-        EXPECT_EQ(choice.outcome.popped, alone.popped);
-        EXPECT_EQ(choice.outcome.dropped, alone.dropped);
-        EXPECT_EQ(choice.outcome.rowZero, alone.rowZero);
-        EXPECT_EQ(choice.outcome.sameNeighbours, alone.sameNeighbours);
+    int landed = 0, popped = 0, dropped = 0;
+    for (const int type : {RED, YELLOW, VIOLET, BLUE}) {
+        for (const Bot::Choice& choice : Bot::rank(*ui, type)) {
+            if (!choice.outcome.lands) continue;
+            ++landed;
+            popped += choice.outcome.popped > 0;
+            dropped += choice.outcome.dropped > 0;
+            SCOPED_TRACE(testing::Message() << "type " << type << " at " << choice.outcome.landing.first << ","
+                                            << choice.outcome.landing.second);
+            const Bot::Outcome alone = Bot::evaluate(cells, choice.outcome.landing, type, true);
+            EXPECT_EQ(choice.outcome.score, alone.score);
+            EXPECT_EQ(choice.outcome.popped, alone.popped);
+            EXPECT_EQ(choice.outcome.dropped, alone.dropped);
+            EXPECT_EQ(choice.outcome.rowZero, alone.rowZero);
+            EXPECT_EQ(choice.outcome.sameNeighbours, alone.sameNeighbours);
+        }
     }
-    EXPECT_GT(landed, 20);
+    // The fixture holds pops, and pops that bring bubbles down.
+    EXPECT_GT(landed, 80);
+    EXPECT_GT(popped, 0);
+    EXPECT_GT(dropped, 0);
 }

@@ -173,6 +173,8 @@ class GridBoard {
         m_cells.clear();
         m_present.clear();
         m_taken = false;
+        m_ringsOf = nullptr;
+        m_rings.clear();
         if (board.empty() && !extra) {
             m_width = m_height = 0;
             return true;
@@ -217,9 +219,37 @@ class GridBoard {
         m_index = base.m_index;
         m_cells = base.m_cells;
         m_taken = false;
+        m_ringsOf = base.m_rings.empty() ? nullptr : &base;
+        m_rings.clear();
         add(extra, extraType);
         m_present.assign(m_cells.size(), 1);
         return true;
+    }
+    /// Works out where every cell's ring lies on the grid, for the grids layOutBeside
+    /// copies from this one (the searches take the ring of every cell they visit).
+    void keepRings() {
+        m_rings.assign(m_cells.size(), {});
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
+            for (const Cell& n : ringOne(m_cells[i].first))
+                m_rings[i].add(inBounds(n) ? static_cast<int>(slot(n)) : -1);
+        }
+    }
+    /// Calls `visit(at)` with the place of each cell on the board around the one at
+    /// `place`, in the ring's order.
+    template <class Visit>
+    void around(int place, Visit visit) const {
+        const std::size_t p = static_cast<std::size_t>(place);
+        if (m_ringsOf && p < m_ringsOf->m_rings.size()) {
+            for (const int s : m_ringsOf->m_rings[p]) {
+                if (s < 0) continue;
+                const int at = m_index[static_cast<std::size_t>(s)];
+                if (at >= 0 && m_present[static_cast<std::size_t>(at)] != 0) visit(at);
+            }
+            return;
+        }
+        for (const Cell& n : ringOne(m_cells[p].first)) {
+            if (const int at = find(n); at >= 0) visit(at);
+        }
     }
     /// The cell's place, or -1 when the board has no such cell (or it was taken off).
     int find(Cell c) const {
@@ -259,6 +289,16 @@ class GridBoard {
     std::vector<std::pair<Cell, int>> m_cells;
     std::vector<char> m_present;
     bool m_taken = false;  // a cell was taken off since the layout
+    /// The slots of each cell's ring (-1 off the grid), by place; kept by keepRings.
+    struct SlotRing {
+        std::array<int, 6> slots{};
+        std::size_t count = 0;
+        const int* begin() const { return slots.data(); }
+        const int* end() const { return slots.data() + count; }
+        void add(int s) { slots[count++] = s; }
+    };
+    std::vector<SlotRing> m_rings;
+    const GridBoard* m_ringsOf = nullptr;  // the grid whose rings serve this copy of it (or null)
 };
 
 /// The searches' working space, kept between calls (the bot searches thousands of
@@ -288,15 +328,21 @@ std::vector<Cell> matchGroupOnGrid(SearchSpace& space, Cell landing, int type) {
         const Cell from = place < 0 ? landing : cells[static_cast<std::size_t>(place)].first;
         const int fromType = place < 0 ? type : cells[static_cast<std::size_t>(place)].second;
         const bool rainbow = fromType == RAINBOW;
-        for (const Cell& n : ringOne(from)) {
-            const int at = space.grid.find(n);
-            if (at < 0 || space.marked[static_cast<std::size_t>(at)] != 0) continue;
+        auto take = [&](int at) {
+            if (space.marked[static_cast<std::size_t>(at)] != 0) return;
             const int t = cells[static_cast<std::size_t>(at)].second;
-            if (t == ROOF) continue;
-            if (rainbow ? t > LAVA : t != fromType) continue;
+            if (t == ROOF) return;
+            if (rainbow ? t > LAVA : t != fromType) return;
             space.marked[static_cast<std::size_t>(at)] = 1;
-            group.push_back(n);
+            group.push_back(cells[static_cast<std::size_t>(at)].first);
             space.queue.push_back(at);
+        };
+        if (place >= 0) {
+            space.grid.around(place, take);
+            continue;
+        }
+        for (const Cell& n : ringOne(from)) {
+            if (const int at = space.grid.find(n); at >= 0) take(at);
         }
     }
     return group;
@@ -315,13 +361,12 @@ void reachOnGrid(SearchSpace& space) {
         }
     }
     for (std::size_t head = 0; head < space.queue.size(); ++head) {
-        for (const Cell& n : ringOne(cells[static_cast<std::size_t>(space.queue[head])].first)) {
-            const int at = space.grid.find(n);
-            if (at >= 0 && space.marked[static_cast<std::size_t>(at)] == 0) {
+        space.grid.around(space.queue[head], [&space](int at) {
+            if (space.marked[static_cast<std::size_t>(at)] == 0) {
                 space.marked[static_cast<std::size_t>(at)] = 1;
                 space.queue.push_back(at);
             }
-        }
+        });
     }
 }
 
@@ -730,7 +775,10 @@ std::vector<Bot::Choice> Bot::rank(GameUI& ui, int type) {
     // A landing is beside a bubble of the board: one free row and column around it holds
     // every landing.
     GridBoard grid;
-    if (grid.layOut(context.board, nullptr, 0, 1)) context.grid = &grid;
+    if (grid.layOut(context.board, nullptr, 0, 1)) {
+        grid.keepRings();
+        context.grid = &grid;
+    }
     std::vector<Choice> out;
     {
         const SetForScope<RankContext> scope(g_rank, &context);
