@@ -17,9 +17,17 @@ constexpr const char* kAnimatorKey = "ge.layout.timelines";
 void evaluate(const TimelineTrack& track, double t, float& a, float& b) {
     const auto& keys = track.keys;
     if (keys.empty()) return;
-    // First key later than t; the one before it is the key in force.
-    auto next = std::upper_bound(keys.begin(), keys.end(), t,
-                                 [](double v, const TimelineKey& k) { return v < k.time; });
+    // First key later than t; the one before it is the key in force. Playback moves
+    // forward, so that is mostly the key found last time: checked first, searched else.
+    auto next = keys.end();
+    const std::size_t c = track.cursor;
+    if (c < keys.size() && !(t < keys[c].time) && (c + 1 == keys.size() || t < keys[c + 1].time)) {
+        next = keys.begin() + static_cast<std::ptrdiff_t>(c + 1);
+    } else {
+        next = std::upper_bound(keys.begin(), keys.end(), t,
+                                [](double v, const TimelineKey& k) { return v < k.time; });
+        track.cursor = next == keys.begin() ? 0 : static_cast<std::size_t>(next - keys.begin() - 1);
+    }
     if (next == keys.begin()) {
         a = keys.front().a;
         b = keys.front().b;

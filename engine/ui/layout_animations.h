@@ -43,6 +43,7 @@ struct TimelineTrack {
     bool step = false;        // hold each key until the next instead of blending
     std::vector<TimelineKey> keys;  // sorted by time, at least one
     Weak<Element> node;       // the target, bound when the layout is built
+    mutable std::size_t cursor = 0;  // the key in force when last evaluated (a search hint)
 };
 
 struct Timeline {

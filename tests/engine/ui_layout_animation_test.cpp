@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/image_info.h"
 #include "engine/motion/action.h"
 #include "engine/testkit/harness.h"
 #include "engine/time/scheduler.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_animations.h"
 
 namespace ge {
 namespace {
@@ -227,6 +229,48 @@ TEST_F(LayoutAnimationTest, StepTrackOfANestedLayoutHoldsEachKey) {
     EXPECT_EQ(img->position(), Pt2(50, 50));
     // The outer file knows nothing of the nested one's animations.
     EXPECT_FALSE(root->isAnimationPlaying("Animation0"));
+}
+
+}  // namespace
+}  // namespace ge
+
+namespace ge {
+namespace {
+
+// The state at a time does not depend on the times asked before: forward, backward (a
+// loop wraps), before the first key, after the last, on keys and on equal key times.
+TEST(LayoutTimelineApply, StateAtATimeIsTheSameWhateverWasAskedBefore) {
+    Harness h;
+    Shared<Element> owner(Element::create());
+    Shared<Element> node(Element::create());
+    LayoutAnimations anims(owner, "inline.json");
+    Timeline tl;
+    tl.name = "t";
+    tl.duration = 4;
+    TimelineTrack track;
+    track.property = TrackProperty::position;
+    // Two keys at 2 s: the later one is in force from 2 s on.
+    track.keys = {{1, 10, 0}, {2, 20, 0}, {2, 40, 0}, {3, 50, 0}};
+    track.node = node.get();
+    tl.tracks.push_back(track);
+    anims.add(tl);
+    const Timeline* added = anims.find("t");
+    ASSERT_NE(added, nullptr);
+    struct Case {
+        double t;
+        float x;
+    };
+    const std::vector<Case> cases = {{0, 10},   {1, 10},  {1.5, 15}, {2, 40},   {2.5, 45}, {3, 50},
+                                     {9, 50},   {2.5, 45}, {0.5, 10}, {1.25, 12.5f}, {2, 40}, {1.999, 19.99f},
+                                     {3.5, 50}, {1, 10},  {2.75, 47.5f}};
+    for (const std::vector<std::size_t>& order :
+         {std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}, std::vector<std::size_t>{6, 5, 4, 3, 2, 1, 0},
+          std::vector<std::size_t>{7, 8, 9, 10, 11, 12, 13, 14, 0, 14, 8}}) {
+        for (std::size_t i : order) {
+            anims.apply(*added, cases[i].t);
+            EXPECT_NEAR(node->position().x, cases[i].x, 1e-3) << "at " << cases[i].t;
+        }
+    }
 }
 
 }  // namespace
