@@ -516,9 +516,11 @@ struct KeyStore::Impl {
                make("DELETE FROM kv WHERE key = ?1", &del);
     }
 
+    // The store as log lines name it.
+    const char* name() const { return path.empty() ? "(memory)" : path.c_str(); }
+
     void warn(const char* what, const std::string& key) const {
-        GE_WARN("key store %s: %s \"%s\": %s", path.empty() ? "(memory)" : path.c_str(), what,
-                key.c_str(), sqlite3_errmsg(db.get()));
+        GE_WARN("key store %s: %s \"%s\": %s", name(), what, key.c_str(), sqlite3_errmsg(db.get()));
     }
 
     // Caller holds mu. Inside a batch, its first change opens its transaction. Where that
@@ -529,8 +531,8 @@ struct KeyStore::Impl {
             inTransaction = true;
             return;
         }
-        GE_WARN("key store %s: cannot start a batch (%s); its sets are written one by one",
-                path.empty() ? "(memory)" : path.c_str(), sqlite3_errmsg(db.get()));
+        GE_WARN("key store %s: cannot start a batch (%s); its sets are written one by one", name(),
+                sqlite3_errmsg(db.get()));
     }
 
     // Caller holds mu, after a change that failed. SQLite ends the whole transaction on
@@ -538,8 +540,7 @@ struct KeyStore::Impl {
     // it, and what reads found inside it no longer holds.
     void afterFailedWrite() {
         if (!inTransaction || !sqlite3_get_autocommit(db.get())) return;
-        GE_WARN("key store %s: the batch was rolled back; its earlier sets are not saved",
-                path.empty() ? "(memory)" : path.c_str());
+        GE_WARN("key store %s: the batch was rolled back; its earlier sets are not saved", name());
         inTransaction = false;
         known.clear();
     }
@@ -549,8 +550,8 @@ struct KeyStore::Impl {
         if (!inTransaction) return;
         inTransaction = false;
         if (exec(db.get(), "COMMIT") == SQLITE_OK) return;
-        GE_WARN("key store %s: cannot write a batch of sets: %s; they are not saved",
-                path.empty() ? "(memory)" : path.c_str(), sqlite3_errmsg(db.get()));
+        GE_WARN("key store %s: cannot write a batch of sets: %s; they are not saved", name(),
+                sqlite3_errmsg(db.get()));
         if (!sqlite3_get_autocommit(db.get())) exec(db.get(), "ROLLBACK");
         known.clear();
     }

@@ -22,6 +22,11 @@ inline bool Scheduler::runnable(List& list, const Entry& e, Element*& owner) con
     return e.startTick <= tick_ && owner->isRunning() && !owner->isPaused();
 }
 
+// An entry registered under `key` by `owner`, or globally when `owner` is null.
+bool Scheduler::matches(const Entry& e, const Element* owner, const std::string& key) {
+    return !e.dead && (owner ? e.owner.get() == owner : e.global) && e.key == key;
+}
+
 void Scheduler::compact(List& list) {
     if (!list.dirty && list.deaths == ownerDeaths_) return;
     auto& v = list.entries;
@@ -75,8 +80,7 @@ void Scheduler::schedule(Element* owner, const std::string& key, std::function<v
 
 void Scheduler::unschedule(const Element* owner, const std::string& key) {
     for (auto& e : timers_.entries)
-        if (!e->dead && (owner ? e->owner.get() == owner : e->global) && e->key == key)
-            kill(timers_, *e);
+        if (matches(*e, owner, key)) kill(timers_, *e);
 }
 
 void Scheduler::unscheduleAll(const Element* owner) {
@@ -91,7 +95,7 @@ void Scheduler::unscheduleAll(const Element* owner) {
 
 bool Scheduler::isScheduled(const Element* owner, const std::string& key) const {
     for (const auto& e : timers_.entries)
-        if (!e->dead && (owner ? e->owner.get() == owner : e->global) && e->key == key) return true;
+        if (matches(*e, owner, key)) return true;
     return false;
 }
 
@@ -109,14 +113,13 @@ void Scheduler::addAnimator(Element* owner, const std::string& key, std::functio
 
 void Scheduler::removeAnimator(const Element* owner, const std::string& key) {
     for (auto& e : animators_.entries)
-        if (!e->dead && (owner ? e->owner.get() == owner : e->global) && e->key == key)
-            kill(animators_, *e);
+        if (matches(*e, owner, key)) kill(animators_, *e);
 }
 
 void Scheduler::runAnimators(float dt) {
     // Entries may be added while we run; they start next tick, so only the current
-    // count is visited. The deque keeps the entry being called in place; a callback
-    // that replaces or removes it only switches it off.
+    // count is visited. Each entry lives on its own, so the one being called stays in
+    // place; a callback that replaces or removes it only switches it off.
     auto& v = animators_.entries;
     std::size_t n = v.size();
     ++running_;

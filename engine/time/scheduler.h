@@ -79,10 +79,10 @@ private:
         bool started = false;  // the first (delayed) firing happened
     };
 
-    // Each entry lives on its own, so it stays where it is while callbacks append more
-    // and a running callback is called in place (no copy of it per call). Entries only leave in
-    // compact(), which runs after a list's run, and only when something may have to go:
-    // an entry was switched off, or an element that had entries died.
+    // Each entry lives on its own, so it stays where it is while callbacks append more,
+    // and a running callback is called in place (no copy of it per call). Entries only
+    // leave in compact(), which runs after a list's run, and only when something may have
+    // to go: an entry was switched off, or an element that had entries died.
     struct List {
         std::vector<std::unique_ptr<Entry>> entries;
         bool dirty = false;
@@ -96,6 +96,7 @@ private:
         e.dead = true;
         list.dirty = true;
     }
+    static bool matches(const Entry& e, const Element* owner, const std::string& key);
     static void compact(List& list);
     static void own(Element* owner);
 

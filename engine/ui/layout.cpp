@@ -187,7 +187,7 @@ bool isInteger(JsonValue v) {
     return v.type() == ElementType::INT64 || v.type() == ElementType::UINT64;
 }
 
-// An integer element within [lo, hi] (lo <= 0 <= hi for every caller).
+// An integer element within [lo, hi].
 bool integerIn(JsonValue v, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
     if (v.type() == ElementType::INT64) {
         out = v.get_int64().value_unsafe();

@@ -67,6 +67,33 @@ using Cell = LevelObserver::Cell;
 using bot_cells::point;
 using bot_cells::ringOne;
 
+/// What bubbles off the board are worth (popped and dropped, row 0 counted in classic).
+float offTheBoardScore(const Bot::Outcome& o, bool classic) {
+    return kPerBubble * static_cast<float>(o.popped + o.dropped) +
+           (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+}
+
+/// Counts the landing's neighbours of its colour into `o`; returns those of row 0.
+int countSameNeighbours(const Bot::Cells& board, Cell landing, int type, Bot::Outcome& o) {
+    int rowZeroSame = 0;
+    for (const Cell& n : ringOne(landing)) {
+        auto it = board.find(n);
+        if (it != board.end() && it->second == type) {
+            ++o.sameNeighbours;
+            if (n.second == 0) ++rowZeroSame;
+        }
+    }
+    return rowZeroSame;
+}
+
+/// What a shot that pops nothing (or gains nothing by its pop) is worth where it lands.
+float buildingScore(const Bot::Outcome& o, Cell landing, bool classic, int rowZeroSame) {
+    float score = kPerNeighbour * static_cast<float>(o.sameNeighbours) - kDepth * static_cast<float>(landing.second);
+    if (classic && landing.second == 0) score -= kRowZeroBlock;
+    if (classic) score += kRowZeroBuild * static_cast<float>(rowZeroSame);
+    return score;
+}
+
 Bot::Cells boardCells(const GameUI& ui) {
     Bot::Cells cells;
     for (const auto& [c, bubble] : ui.m_bubble_map) cells.emplace(c, bubble->m_type);
@@ -439,8 +466,7 @@ void Bot::scoreOffTheBoard(Outcome& o, const Cells& after, bool classic) {
         ++o.dropped;
         if (c.second == 0) ++o.rowZero;
     }
-    o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
-              (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+    o.score = offTheBoardScore(o, classic);
 }
 
 const std::set<Bot::Cell>* Bot::ownCells() {
@@ -463,14 +489,7 @@ Bot::Outcome evaluateOnTree(const Bot::Cells& board, Cell landing, int type, boo
     o.landing = landing;
     Bot::Cells after = board;
     after[landing] = type;
-    int rowZeroSame = 0;
-    for (const Cell& n : ringOne(landing)) {
-        auto it = board.find(n);
-        if (it != board.end() && it->second == type) {
-            ++o.sameNeighbours;
-            if (n.second == 0) ++rowZeroSame;
-        }
-    }
+    const int rowZeroSame = countSameNeighbours(board, landing, type, o);
     const std::vector<Cell> group = Bot::matchGroup(after, landing, type);
     if (group.size() > 2 || (type == RAINBOW && group.size() > 1)) {
         o.popped = static_cast<int>(group.size());
@@ -482,9 +501,7 @@ Bot::Outcome evaluateOnTree(const Bot::Cells& board, Cell landing, int type, boo
         // Popping only its own bubbles, with nothing falling, gains nothing.
         if (o.dropped > 0 || o.rowZero > 0 || !Bot::onlyOwn({group.begin(), group.end()}, landing, own)) return o;
     }
-    o.score = kPerNeighbour * static_cast<float>(o.sameNeighbours) - kDepth * static_cast<float>(landing.second);
-    if (classic && landing.second == 0) o.score -= kRowZeroBlock;
-    if (classic) o.score += kRowZeroBuild * static_cast<float>(rowZeroSame);
+    o.score = buildingScore(o, landing, classic, rowZeroSame);
     return o;
 }
 
@@ -495,20 +512,7 @@ Bot::Outcome evaluateBeside(const Bot::Cells& board, const GridBoard* base, Cell
     Outcome o;
     o.lands = true;
     o.landing = landing;
-    int rowZeroSame = 0;
-    for (const Cell& n : ringOne(landing)) {
-        auto it = board.find(n);
-        if (it != board.end() && it->second == type) {
-            ++o.sameNeighbours;
-            if (n.second == 0) ++rowZeroSame;
-        }
-    }
-    auto build = [&] {
-        o.score = kPerNeighbour * static_cast<float>(o.sameNeighbours) - kDepth * static_cast<float>(landing.second);
-        if (classic && landing.second == 0) o.score -= kRowZeroBlock;
-        if (classic) o.score += kRowZeroBuild * static_cast<float>(rowZeroSame);
-        return o;
-    };
+    const int rowZeroSame = countSameNeighbours(board, landing, type, o);
     // The board after the shot, laid out once for the match and the hang search (the
     // same searches as matchGroup and scoreOffTheBoard make on a copy of the board).
     SearchSpace& space = searchSpace();
@@ -529,12 +533,12 @@ Bot::Outcome evaluateBeside(const Bot::Cells& board, const GridBoard* base, Cell
             ++o.dropped;
             if (cells[i].first.second == 0) ++o.rowZero;
         }
-        o.score = kPerBubble * static_cast<float>(o.popped + o.dropped) +
-                  (classic ? kRowZero * static_cast<float>(o.rowZero) : 0);
+        o.score = offTheBoardScore(o, classic);
         // Popping only its own bubbles, with nothing falling, gains nothing.
         if (o.dropped > 0 || o.rowZero > 0 || !Bot::onlyOwn({group.begin(), group.end()}, landing, own)) return o;
     }
-    return build();
+    o.score = buildingScore(o, landing, classic, rowZeroSame);
+    return o;
 }
 
 }  // namespace
